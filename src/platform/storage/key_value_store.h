@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ class KeyValueStore {
   // Picks up values another process wrote to the same file. Reads do this by themselves at most
   // once per refresh interval; call it directly after the game regains focus, for example.
   virtual void Refresh() = 0;
+  // How often reads look for another process's writes (default once a second; 0: every read).
+  virtual void SetRefreshInterval(std::chrono::milliseconds interval) = 0;
+  // False when no file could be used: values then live in memory for this run only.
+  virtual bool IsPersistent() const = 0;
 };
 
 }  // namespace engine

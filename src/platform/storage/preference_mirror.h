@@ -43,7 +43,10 @@ class PreferenceMirror {
   // unwritten changes laid over them); otherwise nullopt. Without `force` the file is looked at
   // no more often than the refresh interval, so reads stay cheap.
   std::optional<std::vector<PreferenceRow>> Poll(bool force);
-  void SetRefreshInterval(std::chrono::milliseconds interval) { refreshInterval_ = interval; }
+  void SetRefreshInterval(std::chrono::milliseconds interval) {
+    refreshInterval_ = interval;
+    nextPoll_ = std::chrono::steady_clock::now() + interval;
+  }
 
   static constexpr std::chrono::milliseconds DEFAULT_REFRESH_INTERVAL{1000};
 

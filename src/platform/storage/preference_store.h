@@ -36,10 +36,8 @@ class PreferenceStore final : public KeyValueStore {
   bool DeleteAll() override;
   void Refresh() override;
 
-  // How often reads look for another process's writes (default once a second).
-  void SetRefreshInterval(std::chrono::milliseconds interval);
-  // False when no file could be opened: values then live in memory for this run only.
-  bool IsPersistent() const { return mirror_.IsOpen(); }
+  void SetRefreshInterval(std::chrono::milliseconds interval) override;
+  bool IsPersistent() const override { return mirror_.IsOpen(); }
   const std::filesystem::path& path() const { return mirror_.path(); }
 
   // Type codes of the file's type column.

@@ -49,9 +49,8 @@ class ScrambledPreferenceStore final : public KeyValueStore {
   bool DeleteAll() override;
   void Refresh() override;
 
-  void SetRefreshInterval(std::chrono::milliseconds interval);
-  // False when the file or the key could not be used: values then live in memory only.
-  bool IsPersistent() const { return hasKey_ && mirror_.IsOpen(); }
+  void SetRefreshInterval(std::chrono::milliseconds interval) override;
+  bool IsPersistent() const override { return hasKey_ && mirror_.IsOpen(); }
   const std::filesystem::path& path() const { return mirror_.path(); }
   const std::filesystem::path& keyPath() const { return keyPath_; }
 

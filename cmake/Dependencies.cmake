@@ -1,0 +1,23 @@
+# Every third-party library comes from Debian packages (scripts/install_deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(glm REQUIRED CONFIG)
+find_package(OpenAL REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(SQLiteCpp REQUIRED CONFIG)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED CONFIG)
+find_package(OpenSSL 3 REQUIRED)
+find_package(CURL REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED CONFIG)
+
+# Bullet's module mode gives variables, not a target: wrap them once.
+add_library(tarmac_bullet INTERFACE)
+target_include_directories(tarmac_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(tarmac_bullet INTERFACE BulletDynamics BulletCollision LinearMath)

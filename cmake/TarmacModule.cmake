@@ -1,0 +1,31 @@
+# tarmac_module(NAME DIR DEPS...): a static library of every .cpp in DIR.
+# Each module owns its folder; adding a source file needs no edit here.
+function(tarmac_module name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT srcs)
+    # A module whose sources are not written yet: headers only, so the tree still configures.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    if(ARGN)
+      target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_compile_definitions(${name} PUBLIC TARMAC_ASSET_DIR="${TARMAC_ASSET_DIR}")
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# tarmac_tests(NAME DIR DEPS...): one GoogleTest executable of every .cpp in DIR.
+function(tarmac_tests name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE tarmac_test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,83 @@
+#include "platform/audio/audio_system.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+
+#include <algorithm>
+
+#include "platform/audio/audio_voice.h"
+#include "platform/core/time.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(AudioBackend backend, const Time* clock) : clock_(clock) {
+  if (device_.Open(backend) && device_.hasEffects()) reverb_.Create();
+}
+
+AudioSystem::~AudioSystem() {
+  oneShots_.clear();
+  // Voices owned by components may outlive the system in odd teardown orders: they
+  // lose their sources here and must not reach back.
+  for (AudioVoice* v : voices_) v->Detach();
+  voices_.clear();
+  reverb_.Destroy();
+  device_.Close();
+}
+
+void AudioSystem::OnLateFrame() { Update(clock_ ? clock_->unscaledDeltaTime() : 0.0f); }
+
+void AudioSystem::Update(float realDeltaSeconds) {
+  for (AudioVoice* v : voices_) {
+    v->SyncPosition();
+    v->Advance(realDeltaSeconds);
+  }
+  std::erase_if(oneShots_, [](const std::unique_ptr<AudioVoice>& v) { return !v->isPlaying() && !v->isPaused(); });
+}
+
+void AudioSystem::SetListenerPaused(bool paused) {
+  if (paused == listenerPaused_) return;
+  listenerPaused_ = paused;
+  for (AudioVoice* v : voices_) v->OnListenerPause(paused);
+}
+
+void AudioSystem::SetListenerVolume(float volume) {
+  listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (hasDevice()) alListenerf(AL_GAIN, listenerVolume_);
+}
+
+void AudioSystem::SetListenerPlacement(Vec3 position, Quat rotation) {
+  listenerPosition_ = position;
+  if (!hasDevice()) return;
+  // Into OpenAL's right-handed space: Z is mirrored.
+  Vec3 at = rotation * Vec3(0, 0, 1);
+  Vec3 up = rotation * Vec3(0, 1, 0);
+  float orientation[6] = {at.x, at.y, -at.z, up.x, up.y, -up.z};
+  alListener3f(AL_POSITION, position.x, position.y, -position.z);
+  alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void AudioSystem::AddReverbUser() {
+  if (++reverbUsers_ == 1) reverb_.SetActive(true);
+}
+
+void AudioSystem::RemoveReverbUser() {
+  if (reverbUsers_ == 0) return;
+  if (--reverbUsers_ == 0) reverb_.SetActive(false);
+}
+
+void AudioSystem::PlayClipAtPoint(AudioClipPtr clip, Vec3 position, float volume) {
+  if (!clip) return;
+  auto voice = std::make_unique<AudioVoice>(*this);
+  voice->SetClip(std::move(clip));
+  voice->SetSpatial(true);
+  voice->SetPosition(position);
+  voice->SetVolume(volume);
+  voice->Play();
+  oneShots_.push_back(std::move(voice));
+}
+
+void AudioSystem::Register(AudioVoice* voice) { voices_.push_back(voice); }
+
+void AudioSystem::Unregister(AudioVoice* voice) { std::erase(voices_, voice); }
+
+}  // namespace engine

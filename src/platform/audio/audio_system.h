@@ -1,0 +1,81 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/reverb_effect.h"
+#include "platform/core/engine_system.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+class AudioVoice;
+class Time;
+
+// The engine's sound: the device, the listener, the tunnel reverb and every voice.
+// Runs after LateUpdate each frame: voices follow their objects, finished one-shots
+// are removed, and without a device the silent voices advance their clocks.
+// Sound runs in real time: it is not slowed or stopped by the game's time scale
+// (the pause menu stops sound with the listener pause instead).
+class AudioSystem : public EngineSystem {
+ public:
+  // Runs late among the systems: after the scene has moved for the frame.
+  static constexpr int ORDER = 100;
+
+  // `clock` gives the real frame time for voices that play without a device; when it
+  // is null the caller drives Update itself (tests).
+  explicit AudioSystem(AudioBackend backend = AudioBackend::Default, const Time* clock = nullptr);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  int order() const override { return ORDER; }
+  void OnLateFrame() override;
+  void Update(float realDeltaSeconds);
+
+  AudioDevice& device() { return device_; }
+  const AudioDevice& device() const { return device_; }
+  bool hasDevice() const { return device_.isOpen(); }
+  // Loopback devices only: mixes the next frames (stereo, interleaved).
+  std::vector<float> Render(int frames) { return device_.Render(frames); }
+
+  // The listener pause holds every sound where it is (and new ones at their start)
+  // until it is lifted; voices marked to ignore it keep playing.
+  void SetListenerPaused(bool paused);
+  bool listenerPaused() const { return listenerPaused_; }
+  // Master volume, 0..1, on top of every voice's own volume.
+  void SetListenerVolume(float volume);
+  float listenerVolume() const { return listenerVolume_; }
+  // Where the ears are. Set by the AudioListener component each frame.
+  void SetListenerPlacement(Vec3 position, Quat rotation);
+  Vec3 listenerPosition() const { return listenerPosition_; }
+
+  // The tunnel reverb is on while at least one reverb filter is switched on.
+  void AddReverbUser();
+  void RemoveReverbUser();
+  bool reverbActive() const { return reverbUsers_ > 0; }
+  unsigned reverbSlot() const { return reverb_.slot(); }
+
+  // Plays a clip once as a 3D sound at a point; the voice is removed when it ends.
+  void PlayClipAtPoint(AudioClipPtr clip, Vec3 position, float volume = 1.0f);
+  int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
+
+  // Every live voice (the AudioVoice constructor and destructor call these).
+  void Register(AudioVoice* voice);
+  void Unregister(AudioVoice* voice);
+  int voiceCount() const { return static_cast<int>(voices_.size()); }
+
+ private:
+  AudioDevice device_;
+  ReverbEffect reverb_;
+  const Time* clock_;
+  std::vector<AudioVoice*> voices_;
+  std::vector<std::unique_ptr<AudioVoice>> oneShots_;
+  bool listenerPaused_ = false;
+  float listenerVolume_ = 1;
+  Vec3 listenerPosition_{0, 0, 0};
+  int reverbUsers_ = 0;
+};
+
+}  // namespace engine

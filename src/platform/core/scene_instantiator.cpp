@@ -1,0 +1,251 @@
+#include "platform/core/scene_instantiator.h"
+
+#include <chrono>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int MAX_TEMPLATE_DEPTH = 8;
+std::string StringOr(const nlohmann::json& node, const char* key, const char* fallback) {
+  auto it = node.find(key);
+  return (it != node.end() && it->is_string()) ? it->get<std::string>() : std::string(fallback);
+}
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+SceneInstantiator::SceneInstantiator(Engine& engine, std::shared_ptr<const nlohmann::json> doc, std::string file,
+                                     int sceneHandle, Transform* parent)
+    : engine_(engine), doc_(std::move(doc)), file_(std::move(file)), sceneHandle_(sceneHandle), parent_(parent) {
+  if (!doc_ || !doc_->is_object()) {
+    done_ = true;
+    return;
+  }
+  auto it = doc_->find("objects");
+  if (it == doc_->end() || !it->is_array()) {
+    Log::Error(file_ + ": no \"objects\" array");
+    ++errors_;
+    done_ = true;
+    return;
+  }
+  total_ = CountNodes(*it);
+  for (auto n = it->rbegin(); n != it->rend(); ++n) stack_.push_back({&*n, parent_});
+}
+
+int SceneInstantiator::CountNodes(const nlohmann::json& nodes) {
+  int n = 0;
+  if (!nodes.is_array()) return 0;
+  for (auto& node : nodes) {
+    ++n;
+    if (node.is_object())
+      if (auto c = node.find("children"); c != node.end()) n += CountNodes(*c);
+  }
+  return n;
+}
+
+void SceneInstantiator::Error(const std::string& objectName, const std::string& what) {
+  ++errors_;
+  Log::Error(file_ + ": object '" + objectName + "': " + what);
+}
+
+bool SceneInstantiator::Step(double budgetSeconds) {
+  if (done_) return true;
+  double deadline = budgetSeconds > 0 ? Now() + budgetSeconds : 0;
+  int sinceCheck = 0;
+  while (!stack_.empty()) {
+    Pending p = stack_.back();
+    stack_.pop_back();
+    CreateNode(*p.node, p.parent);
+    if (deadline > 0 && ++sinceCheck >= 8) {
+      sinceCheck = 0;
+      if (Now() >= deadline) return false;
+    }
+  }
+  for (auto& f : fixups_) f();
+  fixups_.clear();
+  done_ = true;
+  return true;
+}
+
+void SceneInstantiator::CreateNode(const nlohmann::json& node, Transform* parent) {
+  ++created_;
+  if (!node.is_object()) {
+    Error("?", "entry is not a JSON object");
+    return;
+  }
+  GameObject* go = nullptr;
+  if (node.contains("template")) {
+    go = CreateFromTemplate(node, parent);
+    if (!go) return;
+  } else {
+    go = engine_.world().Create(StringOr(node, "name", "GameObject"), sceneHandle_, true);
+    if (parent) go->transform().SetParent(parent, false);
+    ApplyObjectFields(*go, node);
+    if (auto c = node.find("components"); c != node.end()) AddComponents(*go, *c);
+    if (auto ch = node.find("children"); ch != node.end()) {
+      if (ch->is_array()) {
+        for (auto n = ch->rbegin(); n != ch->rend(); ++n) stack_.push_back({&*n, &go->transform()});
+      } else {
+        Error(go->name(), "\"children\" is not an array");
+      }
+    }
+  }
+  if (!parent || parent == parent_) roots_.push_back(go);
+  if (auto id = node.find("id"); id != node.end()) {
+    if (id->is_string())
+      ids_[id->get<std::string>()] = go;
+    else
+      Error(go->name(), "\"id\" is not a string");
+  }
+}
+
+GameObject* SceneInstantiator::CreateFromTemplate(const nlohmann::json& node, Transform* parent) {
+  const auto& t = node.at("template");
+  std::string name = StringOr(node, "name", "?");
+  if (!t.is_string()) {
+    Error(name, "\"template\" is not a string");
+    return nullptr;
+  }
+  std::string path = t.get<std::string>();
+  if (path.rfind("template:", 0) == 0) path = path.substr(9);
+  if (templateDepth_ >= MAX_TEMPLATE_DEPTH) {
+    Error(name, "templates nested too deep at " + path);
+    return nullptr;
+  }
+  std::string err;
+  auto doc = engine_.templates().Get(path, &err);
+  if (!doc) {
+    Error(name, "template " + path + ": " + err);
+    return nullptr;
+  }
+  SceneInstantiator inner(engine_, doc, path, sceneHandle_, parent);
+  inner.templateDepth_ = templateDepth_ + 1;
+  inner.Step(0);
+  errors_ += inner.errors_;
+  if (inner.roots_.empty()) {
+    Error(name, "template " + path + " has no objects");
+    return nullptr;
+  }
+  GameObject* go = inner.roots_.front();
+  for (size_t i = 1; i < inner.roots_.size(); ++i) roots_.push_back(inner.roots_[i]);
+  ApplyObjectFields(*go, node);
+  if (auto c = node.find("components"); c != node.end()) AddComponents(*go, *c);
+  return go;
+}
+
+void SceneInstantiator::ApplyObjectFields(GameObject& go, const nlohmann::json& node) {
+  if (auto n = node.find("name"); n != node.end() && n->is_string()) go.SetName(n->get<std::string>());
+  if (auto tag = node.find("tag"); tag != node.end()) {
+    if (tag->is_string())
+      go.SetTag(tag->get<std::string>());
+    else
+      Error(go.name(), "\"tag\" is not a string");
+  }
+  if (auto l = node.find("layer"); l != node.end()) {
+    int layer = -1;
+    if (l->is_number_integer()) layer = l->get<int>();
+    if (l->is_string()) layer = engine_.layers().NameToLayer(l->get<std::string>());
+    if (layer < 0 || layer >= 32)
+      Error(go.name(), "unknown layer " + l->dump());
+    else
+      go.SetLayer(layer);
+  }
+  if (auto a = node.find("active"); a != node.end()) {
+    if (a->is_boolean())
+      go.SetActive(a->get<bool>());
+    else
+      Error(go.name(), "\"active\" is not a boolean");
+  }
+  if (auto t = node.find("transform"); t != node.end()) ApplyTransform(go, *t);
+}
+
+void SceneInstantiator::ApplyTransform(GameObject& go, const nlohmann::json& t) {
+  if (!t.is_object()) {
+    Error(go.name(), "\"transform\" is not an object");
+    return;
+  }
+  std::string err;
+  Vec3 v;
+  if (auto p = t.find("position"); p != t.end()) {
+    if (ReadFloats(*p, &v.x, 3, err)) go.transform().SetLocalPosition(v);
+    else Error(go.name(), "transform position: " + err);
+  }
+  if (auto r = t.find("rotation"); r != t.end()) {
+    if (ReadFloats(*r, &v.x, 3, err)) go.transform().SetLocalEulerAngles(v);
+    else Error(go.name(), "transform rotation: " + err);
+  }
+  if (auto s = t.find("scale"); s != t.end()) {
+    if (ReadFloats(*s, &v.x, 3, err)) go.transform().SetLocalScale(v);
+    else Error(go.name(), "transform scale: " + err);
+  }
+}
+
+void SceneInstantiator::AddComponents(GameObject& go, const nlohmann::json& list) {
+  if (!list.is_array()) {
+    Error(go.name(), "\"components\" is not an array");
+    return;
+  }
+  for (auto& cj : list) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      Error(go.name(), "component without a \"type\"");
+      continue;
+    }
+    std::string type = cj["type"].get<std::string>();
+    const ComponentTypeInfo* info = engine_.registry().Find(type);
+    if (!info) {
+      Error(go.name(), "unknown component type '" + type + "'");
+      continue;
+    }
+    std::unique_ptr<Component> c = info->create();
+    FieldContext ctx;
+    ctx.file = file_;
+    ctx.objectName = go.name();
+    ctx.engine = &engine_;
+    ctx.fixups = &fixups_;
+    ctx.ids = &ids_;
+    std::string file = file_;
+    int* errs = &errors_;
+    ctx.reportError = [file, errs](const std::string& what) {
+      ++*errs;
+      Log::Error(file + ": " + what);
+    };
+    for (auto& [key, value] : cj.items()) {
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (value.is_boolean()) c->SetEnabled(value.get<bool>());
+        else Error(go.name(), type + ".enabled is not a boolean");
+        continue;
+      }
+      const FieldInfo* f = info->FindField(key);
+      if (!f) {
+        Error(go.name(), "unknown field '" + key + "' of " + type);
+        continue;
+      }
+      std::string err;
+      if (!f->read(*c, value, ctx, err)) Error(go.name(), "field '" + key + "' of " + type + ": " + err);
+    }
+    go.AddComponent(std::move(c));
+  }
+}
+
+GameObject* SceneInstantiator::InstantiateNow(Engine& engine, const std::string& path, int sceneHandle,
+                                              Transform* parent, std::vector<GameObject*>* roots) {
+  std::string err;
+  auto doc = engine.templates().Get(path, &err);
+  if (!doc) {
+    Log::Error("Cannot instantiate " + path + ": " + err);
+    return nullptr;
+  }
+  SceneInstantiator inst(engine, doc, path, sceneHandle, parent);
+  inst.Step(0);
+  for (GameObject* g : inst.roots_) engine.world().ActivateTree(g);
+  if (roots) *roots = inst.roots_;
+  return inst.roots_.empty() ? nullptr : inst.roots_.front();
+}
+
+}  // namespace engine

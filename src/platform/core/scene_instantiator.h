@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+// Builds the objects of a scene or template document, in two phases: create every
+// object (resumable, so a load can spread over frames within a time budget), then
+// resolve the "@id" references between them. Bad entries are reported with the file
+// and object name and skipped; everything else in the file still loads.
+//
+// Document: {"objects": [node...]}; node: {"id", "name", "tag", "layer", "active",
+// "transform": {"position", "rotation" (Euler degrees), "scale"}, "components":
+// [{"type": "Name", "enabled": bool, field: value...}], "children": [node...]}
+// or {"template": "path", ...overrides of name, tag, layer, active, transform}.
+class SceneInstantiator {
+ public:
+  SceneInstantiator(Engine& engine, std::shared_ptr<const nlohmann::json> doc, std::string file, int sceneHandle,
+                    Transform* parent = nullptr);
+
+  // Creates objects until `budgetSeconds` of wall time have passed (<= 0: no limit).
+  // Returns true once every object exists and references are resolved.
+  bool Step(double budgetSeconds);
+  bool done() const { return done_; }
+  float progress() const { return total_ ? static_cast<float>(created_) / total_ : 1.0f; }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  int errorCount() const { return errors_; }
+
+  // Runs the whole document at once; objects are activated (Awake/OnEnable) unless
+  // their scene is still loading. Returns the first root or null.
+  static GameObject* InstantiateNow(Engine& engine, const std::string& path, int sceneHandle, Transform* parent,
+                                    std::vector<GameObject*>* roots = nullptr);
+
+ private:
+  struct Pending {
+    const nlohmann::json* node;
+    Transform* parent;
+  };
+  void CreateNode(const nlohmann::json& node, Transform* parent);
+  GameObject* CreateFromTemplate(const nlohmann::json& node, Transform* parent);
+  void ApplyObjectFields(GameObject& go, const nlohmann::json& node);
+  void ApplyTransform(GameObject& go, const nlohmann::json& t);
+  void AddComponents(GameObject& go, const nlohmann::json& list);
+  void Error(const std::string& objectName, const std::string& what);
+  static int CountNodes(const nlohmann::json& nodes);
+
+  Engine& engine_;
+  std::shared_ptr<const nlohmann::json> doc_;
+  std::string file_;
+  int sceneHandle_;
+  Transform* parent_;
+  std::vector<Pending> stack_;
+  std::vector<GameObject*> roots_;
+  std::unordered_map<std::string, GameObject*> ids_;
+  std::vector<std::function<void()>> fixups_;
+  int total_ = 0;
+  int created_ = 0;
+  int errors_ = 0;
+  bool done_ = false;
+  int templateDepth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "platform/core/scene_manager.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_instantiator.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::~SceneManager() = default;
+
+bool SceneManager::LoadBuildList(const std::string& assetPath) {
+  std::string err;
+  auto doc = engine_.templates().Read(assetPath, &err);
+  if (!doc) {
+    Log::Error("Scene list " + assetPath + ": " + err);
+    return false;
+  }
+  auto it = doc->find("scenes");
+  if (it == doc->end() || !it->is_array()) {
+    Log::Error("Scene list " + assetPath + ": no \"scenes\" array");
+    return false;
+  }
+  std::vector<std::string> paths;
+  for (auto& s : *it) {
+    if (s.is_string()) paths.push_back(s.get<std::string>());
+    else {
+      Log::Error("Scene list " + assetPath + ": entry is not a path");
+      paths.emplace_back();
+    }
+  }
+  buildList_ = std::move(paths);
+  return true;
+}
+
+void SceneManager::SetBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
+
+std::string SceneManager::ScenePathByBuildIndex(int index) const {
+  return ValidIndex(index) ? buildList_[index] : std::string();
+}
+
+void SceneManager::RegisterBuilder(const std::string& path, SceneBuilder builder) { builders_[path] = std::move(builder); }
+
+std::string SceneManager::SceneName(const std::string& path) const {
+  auto slash = path.find_last_of('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto dot = base.find_last_of('.');
+  return dot == std::string::npos ? base : base.substr(0, dot);
+}
+
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+  if (!ValidIndex(buildIndex) || buildList_[buildIndex].empty()) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the scene list");
+    return;
+  }
+  auto job = std::make_shared<Job>();
+  job->buildIndex = buildIndex;
+  job->mode = mode;
+  job->path = buildList_[buildIndex];
+  job->op = std::make_shared<AsyncOperation>();
+  job->op->SetBuildIndex(buildIndex);
+  plain_.push_back(job);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+  if (!ValidIndex(buildIndex) || buildList_[buildIndex].empty()) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the scene list");
+    return nullptr;
+  }
+  auto job = std::make_shared<Job>();
+  job->buildIndex = buildIndex;
+  job->mode = mode;
+  job->path = buildList_[buildIndex];
+  job->op = std::make_shared<AsyncOperation>();
+  job->op->SetBuildIndex(buildIndex);
+  StartRead(job);
+  jobs_.push_back(job);
+  return job->op;
+}
+
+void SceneManager::StartRead(const std::shared_ptr<Job>& job) {
+  if (builders_.count(job->path)) {
+    job->readDone = true;
+    return;
+  }
+  std::weak_ptr<Job> weak = job;
+  Engine* engine = &engine_;
+  std::string path = job->path;
+  // Read and parse off the main thread; the result comes back through the queue.
+  engine_.workers().Submit([engine, weak, path] {
+    std::string err;
+    auto doc = engine->templates().Read(path, &err);
+    engine->mainThread().Post([weak, doc, err] {
+      if (auto j = weak.lock()) {
+        j->doc = doc;
+        j->readError = err;
+        j->readDone = true;
+      }
+    });
+  });
+}
+
+bool SceneManager::Advance(Job& job, double budget) {
+  if (!job.readDone) return false;
+  if (job.sceneHandle < 0) {
+    job.sceneHandle = engine_.world().CreateScene(SceneName(job.path), job.buildIndex, job.path, false);
+    if (auto b = builders_.find(job.path); b != builders_.end()) {
+      b->second(engine_, Scene(&engine_.world(), job.sceneHandle));
+      Finish(job);
+      return true;
+    }
+    if (!job.doc) Log::Error("Scene " + job.path + ": " + job.readError);
+    job.inst = std::make_unique<SceneInstantiator>(engine_, job.doc, job.path, job.sceneHandle);
+  }
+  bool done = job.inst->Step(budget);
+  job.op->SetProgress(0.9f * job.inst->progress());
+  if (!done) return false;
+  Finish(job);
+  return true;
+}
+
+void SceneManager::Finish(Job& job) {
+  World& w = engine_.world();
+  if (job.mode == LoadSceneMode::Single) {
+    std::vector<int> old = w.sceneOrder();
+    for (int h : old) {
+      if (h == job.sceneHandle) continue;
+      Scene s(&w, h);
+      w.UnloadScene(h);
+      sceneUnloaded.Raise(s);
+    }
+  }
+  Scene scene(&w, job.sceneHandle);
+  if (job.mode == LoadSceneMode::Single || w.activeScene() < 0) w.SetActiveScene(job.sceneHandle);
+  w.CompleteSceneLoad(job.sceneHandle);
+  sceneLoaded.Raise(scene, job.mode);
+  job.op->Complete();
+}
+
+void SceneManager::EndOfFrame() {
+  // Plain loads: everything at once, in the order asked.
+  std::vector<std::shared_ptr<Job>> plain;
+  plain.swap(plain_);
+  for (auto& job : plain) {
+    std::string err;
+    if (!builders_.count(job->path)) {
+      job->doc = engine_.templates().Read(job->path, &err);
+      job->readError = err;
+    }
+    job->readDone = true;
+    Advance(*job, 0);
+  }
+  // Asynchronous loads: one at a time, in the order started, within the frame budget.
+  while (!jobs_.empty()) {
+    auto job = jobs_.front();
+    if (!Advance(*job, budget_)) break;
+    jobs_.pop_front();
+    break;  // at most one completion per frame keeps the frame short
+  }
+  std::vector<Unload> unloads;
+  unloads.swap(unloads_);
+  for (auto& u : unloads) {
+    Scene s(&engine_.world(), u.sceneHandle);
+    engine_.world().UnloadScene(u.sceneHandle);
+    sceneUnloaded.Raise(s);
+    u.op->Complete();
+  }
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
+  return UnloadSceneAsync(GetSceneByBuildIndex(buildIndex));
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
+  if (!scene.isLoaded()) return nullptr;
+  for (auto& u : unloads_)
+    if (u.sceneHandle == scene.handle()) return u.op;
+  auto op = std::make_shared<AsyncOperation>();
+  op->SetBuildIndex(scene.buildIndex());
+  unloads_.push_back({scene.handle(), op});
+  return op;
+}
+
+Scene SceneManager::GetActiveScene() const { return Scene(&engine_.world(), engine_.world().activeScene()); }
+
+bool SceneManager::SetActiveScene(Scene scene) {
+  if (!scene.isLoaded()) return false;
+  engine_.world().SetActiveScene(scene.handle());
+  return true;
+}
+
+int SceneManager::sceneCount() const { return static_cast<int>(engine_.world().sceneOrder().size()); }
+
+Scene SceneManager::GetSceneAt(int i) const {
+  auto& order = engine_.world().sceneOrder();
+  if (i < 0 || i >= static_cast<int>(order.size())) return {};
+  return Scene(&engine_.world(), order[i]);
+}
+
+Scene SceneManager::GetSceneByBuildIndex(int buildIndex) const {
+  for (int h : engine_.world().sceneOrder()) {
+    const SceneRecord* r = engine_.world().GetScene(h);
+    if (r && r->loaded && r->buildIndex == buildIndex) return Scene(&engine_.world(), h);
+  }
+  return {};
+}
+
+Scene SceneManager::GetSceneByName(const std::string& name) const {
+  for (int h : engine_.world().sceneOrder()) {
+    const SceneRecord* r = engine_.world().GetScene(h);
+    if (r && r->loaded && r->name == name) return Scene(&engine_.world(), h);
+  }
+  return {};
+}
+
+}  // namespace engine

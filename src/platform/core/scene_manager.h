@@ -1,0 +1,95 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/async_operation.h"
+#include "platform/core/event.h"
+#include "platform/core/scene.h"
+
+namespace engine {
+
+class Engine;
+class SceneInstantiator;
+
+// Scenes by build index (assets/scenes/build.json). Plain loads take effect when the
+// frame ends; asynchronous loads read and parse on a worker thread, create objects on
+// the main thread within a per-frame budget, and count as loaded only when complete.
+// A single-mode load replaces every loaded scene except the kept objects.
+class SceneManager {
+ public:
+  using SceneBuilder = std::function<void(Engine&, Scene)>;
+
+  explicit SceneManager(Engine& engine);
+  ~SceneManager();
+
+  bool LoadBuildList(const std::string& assetPath);
+  void SetBuildList(std::vector<std::string> scenePaths);
+  int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
+  std::string ScenePathByBuildIndex(int index) const;
+  // A scene made by code instead of a file, under a path the build list can name.
+  void RegisterBuilder(const std::string& path, SceneBuilder builder);
+
+  // Logs an error and does nothing when no scene has that index.
+  void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // No handle (null) when no scene has that index.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // Unloads the first loaded scene with that index; null when none is loaded.
+  std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
+  std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
+
+  Scene GetActiveScene() const;
+  bool SetActiveScene(Scene scene);
+  int sceneCount() const;
+  Scene GetSceneAt(int i) const;
+  Scene GetSceneByBuildIndex(int buildIndex) const;
+  Scene GetSceneByName(const std::string& name) const;
+  bool IsLoading() const { return !jobs_.empty() || !plain_.empty(); }
+
+  // Raised after every object of the scene has had Awake/OnEnable, before any Start.
+  Event<Scene, LoadSceneMode> sceneLoaded;
+  Event<Scene> sceneUnloaded;
+
+  // Main-thread time per frame for creating objects of asynchronous loads.
+  void SetFrameBudget(double seconds) { budget_ = seconds; }
+
+  // Called by the engine at the end of each frame.
+  void EndOfFrame();
+
+ private:
+  struct Job {
+    int buildIndex;
+    LoadSceneMode mode;
+    std::string path;
+    std::shared_ptr<AsyncOperation> op;
+    std::shared_ptr<const nlohmann::json> doc;
+    std::string readError;
+    bool readDone = false;
+    int sceneHandle = -1;
+    std::unique_ptr<SceneInstantiator> inst;
+  };
+  struct Unload {
+    int sceneHandle;
+    std::shared_ptr<AsyncOperation> op;
+  };
+  bool ValidIndex(int i) const { return i >= 0 && i < static_cast<int>(buildList_.size()); }
+  std::string SceneName(const std::string& path) const;
+  void StartRead(const std::shared_ptr<Job>& job);
+  // Returns true once the job has finished.
+  bool Advance(Job& job, double budget);
+  void Finish(Job& job);
+
+  Engine& engine_;
+  std::vector<std::string> buildList_;
+  std::map<std::string, SceneBuilder> builders_;
+  std::deque<std::shared_ptr<Job>> jobs_;
+  std::vector<std::shared_ptr<Job>> plain_;
+  std::vector<Unload> unloads_;
+  double budget_ = 0.002;
+};
+
+}  // namespace engine

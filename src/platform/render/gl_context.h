@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+enum class GlApi {
+  Auto,     // desktop 3.3 core first, then ES 3.0
+  Desktop,  // OpenGL 3.3 core
+  Es,       // OpenGL ES 3.0
+};
+
+struct WindowOptions {
+  std::string title = "Tarmac";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool resizable = true;
+  // Only honoured with a real display: the offscreen driver has nothing to sync to.
+  bool vsync = true;
+  bool hidden = false;
+  GlApi api = GlApi::Auto;
+};
+
+// A window and its GL context, made together because SDL needs the GL attributes
+// before the window exists. Function pointers come from libepoxy, which resolves
+// them per context, so the same build runs on desktop GL, ES and EGL offscreen.
+class GlContext {
+ public:
+  // Null (with the reason logged) when no window or context can be had.
+  // Expects SDL's video subsystem to be initialised.
+  static std::unique_ptr<GlContext> Create(const WindowOptions& options);
+  ~GlContext();
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
+
+  SDL_Window* Window() const { return window_; }
+  bool IsEs() const { return es_; }
+  // Goes in front of every shader source: the version line, and precision for ES.
+  const std::string& ShaderPrelude() const { return prelude_; }
+  const std::string& RendererName() const { return renderer_; }
+  const std::string& VersionString() const { return version_; }
+
+  bool SetVsync(bool on);
+  void MakeCurrent();
+  void Swap();
+  // Size of the back buffer in pixels (differs from the window size on high-DPI screens).
+  glm::ivec2 DrawableSize() const;
+
+  static std::string PreludeFor(bool es);
+
+  // Changes with each context made and is 0 while none is alive. GL objects remember
+  // the generation they were made in: a stale name is never deleted or drawn.
+  static unsigned LiveGeneration();
+
+ private:
+  GlContext() = default;
+  bool TryCreate(const WindowOptions& options, bool es);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool es_ = false;
+  std::string prelude_;
+  std::string renderer_;
+  std::string version_;
+};
+
+}  // namespace engine

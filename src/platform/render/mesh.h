@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/render/mesh_data.h"
+
+namespace engine {
+
+// Geometry shared by renderers: the CPU data plus its GL buffers, uploaded on the
+// main thread the first time it is drawn (or again after MarkDirty). Shared through
+// shared_ptr: many renderers draw the same wheel.
+class Mesh {
+ public:
+  explicit Mesh(MeshData data, std::string name = {});
+  ~Mesh();
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  static std::shared_ptr<Mesh> Create(MeshData data, std::string name = {}) {
+    return std::make_shared<Mesh>(std::move(data), std::move(name));
+  }
+
+  const std::string& Name() const { return name_; }
+  const MeshData& Data() const { return data_; }
+  // For deforming a mesh in place; call MarkDirty afterwards so the next draw re-uploads.
+  MeshData& MutableData() { return data_; }
+  void MarkDirty();
+  const Bounds& LocalBounds() const { return data_.bounds; }
+
+  // GL side (main thread with a current context). Upload is a no-op while nothing changed.
+  bool Upload();
+  unsigned Vao() const { return vao_; }
+  bool Uploaded() const;
+  // Drops the GL objects (context going away); the CPU data stays for a later upload.
+  void ReleaseGpu();
+
+  // Vertex attribute slots shared with the shaders (layout(location = N)).
+  static constexpr int ATTR_POSITION = 0;
+  static constexpr int ATTR_NORMAL = 1;
+  static constexpr int ATTR_COLOR = 2;
+  static constexpr int ATTR_UV = 3;
+  static constexpr int ATTR_INSTANCE_MODEL = 4;  // 4 slots: 4..7
+  static constexpr int ATTR_INSTANCE_COLOR = 8;
+
+  // Points the per-instance attributes of this mesh's VAO at `instanceBuffer` from
+  // byte `offset` (GL 3.3 and ES 3.0 have no base instance, so each draw re-points them).
+  void BindInstanceBuffer(unsigned instanceBuffer, size_t offset);
+
+ private:
+  std::string name_;
+  MeshData data_;
+  unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
+  size_t uploadedVertices_ = 0, uploadedIndices_ = 0;
+  unsigned generation_ = 0;
+  bool dirty_ = true;
+};
+
+// The per-instance data of an instanced draw: model matrix and material colour.
+struct InstanceData {
+  Mat4 model;
+  Color color;
+};
+
+}  // namespace engine

@@ -1,0 +1,273 @@
+#include "platform/render/scene_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/core/log.h"
+#include "platform/render/gl_context.h"
+
+namespace engine {
+
+namespace {
+
+Vec3 Rgb(const Color& c) { return Vec3(c); }
+
+auto GroupKey(const DrawItem& d) {
+  const Material& m = *d.material;
+  return std::make_tuple(static_cast<int>(m.shader), m.mainTexture.get(), m.doubleSided, m.textureScale.x,
+                         m.textureScale.y, d.mesh, d.subMesh);
+}
+
+}  // namespace
+
+ScenePass::~ScenePass() {
+  if (generation_ != GlContext::LiveGeneration() || !ready_) return;
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &skyVao_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+bool ScenePass::Init(const std::string& prelude, const std::string& dir) {
+  bool ok = lit_.Load(prelude, "", dir, "lit") && litShadowed_.Load(prelude, "#define SHADOWS 1\n", dir, "lit") &&
+            unlit_.Load(prelude, "#define UNLIT 1\n", dir, "lit") && sky_.Load(prelude, "", dir, "sky") &&
+            shadow_.Load(prelude, "", dir, "shadow");
+  if (!ok) return false;
+  generation_ = GlContext::LiveGeneration();
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &skyVao_);
+
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  // ES 3.0 samples depth textures only with nearest filtering; the shader softens the edge itself.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("Renderer: no shadow map on this GL; the sun casts no shadows");
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ready_ = true;
+  return true;
+}
+
+ShaderProgram& ScenePass::ProgramFor(const Material& m) {
+  if (m.shader == MaterialShader::Unlit) return unlit_;
+  return shadowsThisFrame_ ? litShadowed_ : lit_;
+}
+
+Mat4 ScenePass::ShadowViewProjection(const CameraProjection& view, const RenderEnvironment& env) const {
+  const float radius = env.shadowDistance * 0.5f;
+  Vec3 centre = view.Position() + view.Forward() * radius;
+  Vec3 toSun = glm::normalize(env.sunDirection);
+  Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Quat rot = LookRotation(-toSun, up);
+  // Snap the centre to whole shadow texels so the edges do not crawl as the camera moves.
+  const float texel = 2 * radius / SHADOW_MAP_SIZE;
+  Vec3 local = glm::inverse(rot) * centre;
+  local.x = std::floor(local.x / texel) * texel;
+  local.y = std::floor(local.y / texel) * texel;
+  centre = rot * local;
+  const float back = radius + 150.0f;  // tall buildings behind the box still cast into it
+  CameraProjection light = CameraProjection::Orthographic(centre + toSun * back, rot, radius, 0.5f, back + radius,
+                                                          Vec2(SHADOW_MAP_SIZE));
+  return light.ViewProjection();
+}
+
+void ScenePass::BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye, bool transparent) {
+  groups_.clear();
+  instances_.clear();
+  order_.clear();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].mesh && items[i].material && items[i].material->IsTransparent() == transparent) order_.push_back(i);
+  auto dist = [&](size_t i) { return glm::distance(items[i].worldBounds.Center(), eye); };
+  if (transparent) {
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return dist(a) > dist(b); });
+  } else {
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return GroupKey(items[a]) < GroupKey(items[b]); });
+  }
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const DrawItem& d = items[order_[k]];
+    bool newGroup = groups_.empty() || transparent || GroupKey(items[order_[k - 1]]) != GroupKey(d);
+    if (newGroup) groups_.push_back({d.mesh, d.subMesh, d.material, instances_.size(), 0, 1e30f});
+    Group& g = groups_.back();
+    ++g.count;
+    g.nearest = std::min(g.nearest, dist(order_[k]));
+    instances_.push_back({d.model, d.material->color()});
+  }
+  // Opaque groups nearest first, so the depth test rejects hidden pixels before shading.
+  if (!transparent)
+    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+}
+
+void ScenePass::UploadInstances() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t bytes = instances_.size() * sizeof(InstanceData);
+  if (instances_.size() > instanceCapacity_) instanceCapacity_ = std::max(instances_.size() * 2, size_t(256));
+  // Orphan the old storage: the driver may still be reading it for the previous view.
+  glBufferData(GL_ARRAY_BUFFER, instanceCapacity_ * sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+}
+
+void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
+  ShaderProgram* current = nullptr;
+  int cull = -1;
+  for (const Group& g : groups_) {
+    if (!g.mesh->Upload()) continue;
+    ShaderProgram* p = fixedProgram ? fixedProgram : &ProgramFor(*g.material);
+    if (p != current) {
+      p->Use();
+      current = p;
+    }
+    if (!shadowPass) {
+      const Texture* tex = g.material->mainTexture ? g.material->mainTexture.get() : Texture::White().get();
+      tex->Bind(0);
+      p->Set("uTexScale", g.material->textureScale);
+    }
+    int wantCull = g.material->doubleSided ? 0 : 1;
+    if (wantCull != cull) {
+      wantCull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+      cull = wantCull;
+    }
+    g.mesh->BindInstanceBuffer(instanceBuffer_, g.firstInstance * sizeof(InstanceData));
+    SubMesh sm = g.mesh->Data().GetSubMesh(std::min(g.subMesh, g.mesh->Data().SubMeshCount() - 1));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
+                            (void*)(size_t(sm.indexStart) * sizeof(std::uint32_t)), GLsizei(g.count));
+    if (shadowPass) {
+      ++stats_.shadowDrawCalls;
+    } else {
+      ++stats_.drawCalls;
+      stats_.instances += int(g.count);
+      stats_.triangles += (long long)(sm.indexCount / 3) * (long long)g.count;
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void ScenePass::RenderShadows(const Mat4& lightViewProj, const std::vector<DrawItem>& casters) {
+  shadowsThisFrame_ = false;
+  if (!ready_ || !shadowFbo_) return;
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Slope-scaled offset keeps lit faces from shadowing themselves (acne).
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  BuildGroups(casters, Vec3(0), false);
+  UploadInstances();
+  shadow_.Use();
+  shadow_.Set("uLightViewProj", lightViewProj);
+  DrawGroups(&shadow_, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  shadowMatrix_ = bias * lightViewProj;
+  shadowsThisFrame_ = true;
+}
+
+void ScenePass::SetFrameUniforms(ShaderProgram& p, const ViewSetup& view, const RenderEnvironment& env) {
+  p.Use();
+  p.Set("uViewProj", view.projection.ViewProjection());
+  p.Set("uCameraPos", view.projection.Position());
+  p.Set("uSunDir", glm::normalize(env.sunDirection));
+  p.Set("uSunColor", Rgb(env.sunColor) * env.sunIntensity);
+  p.Set("uAmbientSky", Rgb(env.ambientSky));
+  p.Set("uAmbientGround", Rgb(env.ambientGround));
+  p.Set("uFogColor", Rgb(env.fogColor));
+  p.Set("uFogRange", env.fog ? Vec2(env.fogStart, env.fogEnd) : Vec2(0));
+  p.Set("uMainTex", 0);
+  if (&p == &litShadowed_) {
+    p.Set("uShadowMatrix", shadowMatrix_);
+    p.Set("uShadowMap", 1);
+    p.Set("uShadowStrength", env.shadowStrength);
+  }
+}
+
+void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
+  sky_.Use();
+  sky_.Set("uInverseViewProj", glm::inverse(view.projection.ViewProjection()));
+  sky_.Set("uSkyTop", Rgb(env.skyTop));
+  sky_.Set("uSkyHorizon", Rgb(env.skyHorizon));
+  sky_.Set("uSkyGround", Rgb(env.skyGround));
+  sky_.Set("uSunDir", glm::normalize(env.sunDirection));
+  sky_.Set("uSunColor", Rgb(env.sunColor));
+  // Drawn after the opaque pass at the far plane: only uncovered pixels pay for it.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  ++stats_.drawCalls;
+}
+
+void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& items, const RenderEnvironment& env) {
+  if (!ready_) return;
+  glViewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+  glDepthMask(GL_TRUE);
+  if (view.clear == ClearMode::SolidColor || view.clear == ClearMode::Sky) {
+    const Color& c = view.clear == ClearMode::Sky ? env.skyHorizon : view.background;
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (view.clear == ClearMode::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Generated meshes wind clockwise seen from outside; see MeshGenerator.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  if (shadowsThisFrame_) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  }
+  for (ShaderProgram* p : {&lit_, &litShadowed_, &unlit_}) SetFrameUniforms(*p, view, env);
+
+  BuildGroups(items, view.projection.Position(), false);
+  UploadInstances();
+  DrawGroups(nullptr, false);
+  if (view.clear == ClearMode::Sky) DrawSky(view, env);
+
+  BuildGroups(items, view.projection.Position(), true);
+  if (!groups_.empty()) {
+    UploadInstances();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawGroups(nullptr, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace engine

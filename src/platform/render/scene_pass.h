@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/camera_projection.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_environment.h"
+#include "platform/render/shader_program.h"
+
+namespace engine {
+
+// One mesh (or sub-mesh) with one material at one placement.
+struct DrawItem {
+  Mesh* mesh = nullptr;
+  int subMesh = 0;
+  const Material* material = nullptr;
+  Mat4 model{1};
+  Bounds worldBounds;
+  bool castShadows = true;
+};
+
+enum class ClearMode { Sky, SolidColor, DepthOnly, Nothing };
+
+struct ViewSetup {
+  CameraProjection projection;
+  glm::ivec4 viewport{0, 0, 1, 1};  // pixels, bottom-left origin as GL has it
+  ClearMode clear = ClearMode::Sky;
+  Color background{0.2f, 0.3f, 0.45f, 1.0f};
+};
+
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;
+  long long triangles = 0;
+  int shadowDrawCalls = 0;
+  void Add(const RenderStats& o) {
+    drawCalls += o.drawCalls;
+    instances += o.instances;
+    triangles += o.triangles;
+    shadowDrawCalls += o.shadowDrawCalls;
+  }
+};
+
+// The GL work of drawing one view: the sun's shadow map, opaque items grouped into
+// instanced draws (same mesh, shader and texture: the material colours ride along as
+// instance data, so fifty cars of one model in fifty paints are one call), the sky
+// behind them, then transparent items back to front. Culling is the caller's job.
+class ScenePass {
+ public:
+  static constexpr int SHADOW_MAP_SIZE = 2048;
+
+  ScenePass() = default;
+  ~ScenePass();
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+
+  bool Init(const std::string& shaderPrelude, const std::string& shaderDir);
+  bool Ready() const { return ready_; }
+
+  // The sun's view around the camera, or nothing when shadows are off.
+  // `casters` must be culled against ShadowFrustum().
+  Mat4 ShadowViewProjection(const CameraProjection& view, const RenderEnvironment& env) const;
+  void RenderShadows(const Mat4& lightViewProj, const std::vector<DrawItem>& casters);
+  void SkipShadows() { shadowsThisFrame_ = false; }
+  void RenderView(const ViewSetup& view, const std::vector<DrawItem>& items, const RenderEnvironment& env);
+
+  const RenderStats& Stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+ private:
+  struct Group {
+    Mesh* mesh;
+    int subMesh;
+    const Material* material;  // the first one: shader, texture and flags
+    size_t firstInstance;
+    size_t count;
+    float nearest;
+  };
+  ShaderProgram& ProgramFor(const Material& m);
+  void BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye, bool transparent);
+  void UploadInstances();
+  void DrawGroups(ShaderProgram* fixedProgram, bool shadowPass);
+  void SetFrameUniforms(ShaderProgram& p, const ViewSetup& view, const RenderEnvironment& env);
+  void DrawSky(const ViewSetup& view, const RenderEnvironment& env);
+
+  bool ready_ = false;
+  unsigned generation_ = 0;
+  ShaderProgram lit_, litShadowed_, unlit_, sky_, shadow_;
+  unsigned instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  unsigned skyVao_ = 0;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  bool shadowsThisFrame_ = false;
+  Mat4 shadowMatrix_{1};
+  std::vector<Group> groups_;
+  std::vector<InstanceData> instances_;
+  std::vector<size_t> order_;
+  RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "platform/render/sprite_batch.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/render/gl_context.h"
+#include "platform/render/mesh_data.h"
+
+namespace engine {
+
+namespace {
+
+struct SpriteVertex {
+  Vec2 position;
+  Vec2 uv;
+  std::uint32_t color;
+};
+
+bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
+  return a.has_value() == b.has_value() && (!a || *a == *b);
+}
+
+}  // namespace
+
+Rect Rect::Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+SpriteBatch::~SpriteBatch() {
+  if (vao_ && generation_ == GlContext::LiveGeneration()) {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ebo_);
+  }
+}
+
+bool SpriteBatch::InitGl(const std::string& prelude, const std::string& shaderDir) {
+  if (!shader_.Load(prelude, "", shaderDir, "sprite")) return false;
+  generation_ = GlContext::LiveGeneration();
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ebo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(SpriteVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(SpriteVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(SpriteVertex, uv));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(SpriteVertex, color));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  glBindVertexArray(0);
+  return true;
+}
+
+void SpriteBatch::Begin(Vec2 screenSize) {
+  screenSize_ = glm::max(screenSize, Vec2(1));
+  quads_.clear();
+  clipStack_.clear();
+  sequence_ = 0;
+}
+
+void SpriteBatch::DrawQuad2D(const Rect& r, const Color& color, const Texture* texture, const Rect& uv, int order) {
+  const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+  const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
+  DrawQuad2D(corners, uvs, color, texture, order);
+}
+
+void SpriteBatch::DrawQuad2D(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, const Texture* texture,
+                             int order) {
+  if (color.a <= 0.0f) return;
+  SpriteQuad q;
+  for (int i = 0; i < 4; ++i) {
+    q.corners[i] = corners[i];
+    q.uvs[i] = uvs[i];
+  }
+  q.color = color;
+  q.texture = texture;
+  if (!clipStack_.empty()) {
+    q.clip = clipStack_.back();
+    if (q.clip->width <= 0 || q.clip->height <= 0) return;
+  }
+  q.order = order;
+  q.sequence = sequence_++;
+  quads_.push_back(q);
+}
+
+void SpriteBatch::PushClipRect(const Rect& clip) {
+  clipStack_.push_back(clipStack_.empty() ? clip : Rect::Intersect(clipStack_.back(), clip));
+}
+
+void SpriteBatch::PopClipRect() {
+  if (!clipStack_.empty()) clipStack_.pop_back();
+}
+
+void SpriteBatch::End() {
+  std::stable_sort(quads_.begin(), quads_.end(),
+                   [](const SpriteQuad& a, const SpriteQuad& b) { return a.order < b.order; });
+  drawCalls_ = 0;
+  for (size_t i = 0; i < quads_.size(); ++i)
+    if (i == 0 || quads_[i].texture != quads_[i - 1].texture || !SameClip(quads_[i].clip, quads_[i - 1].clip))
+      ++drawCalls_;
+  if (vao_ && generation_ == GlContext::LiveGeneration() && !quads_.empty()) Flush();
+}
+
+void SpriteBatch::Flush() {
+  std::vector<SpriteVertex> verts;
+  verts.reserve(quads_.size() * 4);
+  for (const SpriteQuad& q : quads_) {
+    std::uint32_t c = PackColor(q.color);
+    for (int i = 0; i < 4; ++i) verts.push_back({q.corners[i], q.uvs[i], c});
+  }
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(SpriteVertex), verts.data(), GL_STREAM_DRAW);
+  if (eboQuads_ < quads_.size()) {
+    eboQuads_ = std::max<size_t>(quads_.size(), 1024);
+    std::vector<std::uint32_t> idx;
+    idx.reserve(eboQuads_ * 6);
+    for (std::uint32_t q = 0; q < eboQuads_; ++q)
+      for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(std::uint32_t), idx.data(), GL_STATIC_DRAW);
+  }
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  shader_.Use();
+  shader_.Set("uScreenSize", screenSize_);
+  shader_.Set("uTexture", 0);
+  const Texture* white = Texture::White().get();
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  // Clip rectangles are in UI pixels; the back buffer may be larger (high-DPI).
+  const float sx = viewport[2] / screenSize_.x, sy = viewport[3] / screenSize_.y;
+
+  size_t start = 0;
+  while (start < quads_.size()) {
+    size_t end = start + 1;
+    while (end < quads_.size() && quads_[end].texture == quads_[start].texture &&
+           SameClip(quads_[end].clip, quads_[start].clip))
+      ++end;
+    const SpriteQuad& q = quads_[start];
+    (q.texture ? q.texture : white)->Bind(0);
+    if (q.clip) {
+      glEnable(GL_SCISSOR_TEST);
+      const Rect& c = *q.clip;
+      int x = int(std::floor(c.x * sx)), w = int(std::ceil(c.width * sx));
+      int h = int(std::ceil(c.height * sy));
+      int y = viewport[3] - int(std::floor(c.y * sy)) - h;
+      glScissor(x, y, w, h);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT, (void*)(start * 6 * sizeof(std::uint32_t)));
+    start = end;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine

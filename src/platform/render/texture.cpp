@@ -1,0 +1,78 @@
+#include "platform/render/texture.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include "platform/core/log.h"
+#include "platform/render/gl_context.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
+    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 255);
+}
+
+Texture::~Texture() { ReleaseGpu(); }
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba, std::string name) {
+  return std::make_shared<Texture>(width, height, std::move(rgba), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    Log::Error("Texture: cannot read " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+    return nullptr;
+  }
+  std::vector<std::uint8_t> px(data, data + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return Create(w, h, std::move(px), path);
+}
+
+std::shared_ptr<Texture> Texture::White() {
+  static std::shared_ptr<Texture> white = Create(1, 1, {255, 255, 255, 255}, "white");
+  return white;
+}
+
+void Texture::ReleaseGpu() {
+  if (id_ && generation_ == GlContext::LiveGeneration()) glDeleteTextures(1, &id_);
+  id_ = 0;
+  dirty_ = true;
+}
+
+bool Texture::Upload() const {
+  if (id_ && generation_ != GlContext::LiveGeneration()) {
+    id_ = 0;
+    dirty_ = true;
+  }
+  if (!dirty_ && id_) return true;
+  if (!id_) {
+    glGenTextures(1, &id_);
+    generation_ = GlContext::LiveGeneration();
+  }
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  GLint mag = linearFilter ? GL_LINEAR : GL_NEAREST;
+  GLint min = mipmaps ? (linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  dirty_ = false;
+  return true;
+}
+
+bool Texture::Bind(int unit) const {
+  if (GlContext::LiveGeneration() == 0) return false;
+  glActiveTexture(GL_TEXTURE0 + unit);
+  if (!Upload()) return false;
+  glBindTexture(GL_TEXTURE_2D, id_);
+  return true;
+}
+
+}  // namespace engine
