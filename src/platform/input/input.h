@@ -160,6 +160,7 @@ class Input : public EngineSystem {
   Vec2 mouseDelta_{0, 0}, pendingMouseDelta_{0, 0};
   float scroll_ = 0, pendingScroll_ = 0;
   bool pendingLeftHeld_ = false;  // as injected, to drive the mouse finger
+  bool mouseKnown_ = false;
 
   bool padConnected_ = false, pendingPadConnected_ = false;
   std::array<float, static_cast<size_t>(GamepadAxis::Count)> padAxes_{}, pendingPadAxes_{};
