@@ -103,21 +103,29 @@ ScrambledPreferenceStore::ScrambledPreferenceStore(std::filesystem::path file,
   valueKey_ = sc::DeriveKey(installKey->key, VALUE_KEY_PURPOSE);
   nameKey_ = sc::DeriveKey(installKey->key, NAME_KEY_PURPOSE);
   const std::vector<PreferenceRow> rows = mirror_.Open();
+  const int unreadable = Load(rows);
   if (installKey->origin != InstallKey::Origin::Loaded && !rows.empty()) {
     Log::Warning(std::string(LOG_NAME) + ": " + path().string() + " holds " +
                  std::to_string(rows.size()) +
                  " values sealed with another key; they read as defaults until set again");
+  } else if (unreadable > 0) {
+    // Each setting is named when it is read; this also covers rows no setting will ask for,
+    // such as a file copied from another install.
+    Log::Warning(std::string(LOG_NAME) + ": " + std::to_string(unreadable) + " stored value(s) in " +
+                 path().string() + " failed their integrity check and read as defaults");
   }
-  Load(rows);
 }
 
-void ScrambledPreferenceStore::Load(const std::vector<PreferenceRow>& rows) {
+int ScrambledPreferenceStore::Load(const std::vector<PreferenceRow>& rows) {
   entries_.clear();
+  int unreadable = 0;
   for (const PreferenceRow& row : rows) {
+    Entry entry{row.key.size() == sc::HASH_SIZE ? Unseal(row) : std::nullopt};
+    if (!entry.value) ++unreadable;
     // A row whose key is not a name hash cannot belong to any setting.
-    if (row.key.size() != sc::HASH_SIZE) continue;
-    entries_[row.key] = Entry{Unseal(row)};
+    if (row.key.size() == sc::HASH_SIZE) entries_[row.key] = std::move(entry);
   }
+  return unreadable;
 }
 
 std::string ScrambledPreferenceStore::Aad(const std::string& nameHash) const {

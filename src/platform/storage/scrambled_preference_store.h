@@ -65,7 +65,8 @@ class ScrambledPreferenceStore final : public KeyValueStore {
     bool warned = false;         // a bad value is reported once, not on every frame's read
   };
 
-  void Load(const std::vector<PreferenceRow>& rows);
+  // Rebuilds the cache; returns how many rows failed to open.
+  int Load(const std::vector<PreferenceRow>& rows);
   std::optional<Value> Unseal(const PreferenceRow& row) const;
   const std::string& NameHash(std::string_view name);
   std::string Aad(const std::string& nameHash) const;
