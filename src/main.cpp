@@ -1,0 +1,20 @@
+// The `tarmac` executable: reads the command line, builds the engine with the
+// backend the machine allows and runs the game from build index 0.
+#include <cstdio>
+
+#include "app/game_install.h"
+#include "platform/runtime/game_runner.h"
+
+int main(int argc, char** argv) {
+  engine::RunOptions options;
+  std::string error = engine::RunOptions::Parse(argc, argv, options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "tarmac: %s\n%s", error.c_str(), engine::RunOptions::Usage().c_str());
+    return 2;
+  }
+  engine::GameHooks hooks;
+  hooks.install = tarmac::InstallGame;
+  hooks.demoScript = tarmac::DemoScript();
+  engine::GameRunner runner(std::move(options), std::move(hooks));
+  return runner.Run();
+}

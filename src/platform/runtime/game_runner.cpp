@@ -1,0 +1,136 @@
+#include "platform/runtime/game_runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/runtime/runner_backend.h"
+
+namespace engine {
+
+std::unique_ptr<RunnerBackend> MakeWindowBackend();  // window_backend.cpp
+
+namespace {
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+constexpr double HEADLESS_FRAME = 1.0 / 60.0;
+}  // namespace
+
+GameRunner::GameRunner(RunOptions options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
+
+GameRunner::~GameRunner() {
+  engine_.reset();
+  backend_.reset();
+}
+
+std::string GameRunner::DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/tarmac";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/tarmac";
+  return "./tarmac-data";
+}
+
+bool GameRunner::Setup() {
+  if (options_.quiet) Log::SetConsoleQuiet(true);
+  std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "tarmac: cannot create data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+    return false;
+  }
+
+  engine_ = std::make_unique<Engine>();
+  engine_->app().SetPersistentDataPath(dataDir);
+  engine_->app().SetDevelopmentBuild(options_.dev);
+  input_ = engine_->AddSystem(std::make_unique<Input>(&engine_->time()));
+
+  backend_ = options_.headless ? std::make_unique<HeadlessBackend>() : MakeWindowBackend();
+  if (!backend_ || !backend_->Init(*engine_, *input_, options_)) {
+    std::fprintf(stderr, "tarmac: no window or GL context could be made; running headless instead\n");
+    backend_ = std::make_unique<HeadlessBackend>();
+    backend_->Init(*engine_, *input_, options_);
+  }
+
+  if (!options_.script.empty()) {
+    std::string err = script_.LoadFile(options_.script);
+    if (!err.empty()) {
+      std::fprintf(stderr, "tarmac: %s\n", err.c_str());
+      return false;
+    }
+  } else if (options_.demo && !hooks_.demoScript.empty()) {
+    std::string err = script_.Parse(hooks_.demoScript);
+    if (!err.empty()) std::fprintf(stderr, "tarmac: demo script: %s\n", err.c_str());
+  }
+  script_.SetScreenshotTaker([this](const std::string& f) {
+    if (!backend_->Screenshot(f)) Log::Warning("Screenshot not taken (no GL): " + f);
+  });
+
+  if (hooks_.install) hooks_.install(*engine_, options_);
+  if (engine_->scenes().sceneCountInBuildSettings() == 0) {
+    std::fprintf(stderr, "tarmac: the scene list is empty (assets/scenes/build.json)\n");
+    return false;
+  }
+  engine_->scenes().LoadScene(0);
+  return true;
+}
+
+bool GameRunner::ShouldStop() const {
+  if (engine_->app().quitRequested()) return true;
+  if (options_.frames >= 0 && frames_ >= options_.frames) return true;
+  if (options_.seconds >= 0 && now_ >= options_.seconds) return true;
+  return false;
+}
+
+void GameRunner::TakeDueScreenshots() {
+  while (nextShot_ < options_.screenshots.size() && options_.screenshots[nextShot_].atSeconds <= now_ + 1e-9) {
+    const auto& s = options_.screenshots[nextShot_++];
+    if (!backend_->Screenshot(s.file)) Log::Warning("Screenshot not taken (no GL): " + s.file);
+  }
+}
+
+void GameRunner::Frame() {
+  double dt = HEADLESS_FRAME;
+  if (backend_->realTime()) {
+    static double last = WallSeconds();
+    double t = WallSeconds();
+    dt = t - last;
+    last = t;
+  }
+  if (!backend_->PollEvents(*engine_, *input_)) engine_->app().Quit();
+  script_.Advance(*engine_, input_, now_);
+  engine_->Tick(dt);
+  now_ = engine_->time().unscaledTime();
+  ++frames_;
+  TakeDueScreenshots();
+  backend_->Present();
+}
+
+void GameRunner::PrintSummary() const {
+  double wall = WallSeconds() - wallStart_;
+  Scene active = engine_->scenes().GetActiveScene();
+  std::printf("tarmac: %ld frames, %.2f s of game time, %.2f s wall, %s backend, active scene '%s' (%d)\n", frames_,
+              engine_->time().time(), wall, backend_->name(), active.name().c_str(), active.buildIndex());
+  std::fflush(stdout);
+}
+
+int GameRunner::Run() {
+  if (options_.help) {
+    std::printf("%s", RunOptions::Usage().c_str());
+    return 0;
+  }
+  wallStart_ = WallSeconds();
+  if (!Setup()) return 1;
+  while (!ShouldStop()) Frame();
+  PrintSummary();
+  engine_->Shutdown();
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+class Engine;
+class Input;
+
+// Timed input events for headless runs and end-to-end tests (docs/scripted_input.md).
+// One event a line: "<time> <command> [arguments]"; time in seconds of real time since
+// start, or "+S" for S seconds after the previous line. '#' starts a comment.
+//   key NAME | keydown NAME | keyup NAME        keyboard (names as in KeyCodes)
+//   click OBJECT | press OBJECT | release OBJECT  a finger on the UI object of that name
+//   touch ID X Y began|moved|ended              a raw finger (pixels from bottom-left)
+//   screenshot FILE                             a PNG of the screen
+//   log TEXT                                    a line in the log (to find places in it)
+//   quit                                        ends the run
+class InputScript {
+ public:
+  struct Step {
+    double at = 0;
+    std::string command;
+    std::vector<std::string> args;
+    int line = 0;
+  };
+  // Screen point (bottom-left pixels) of a UI object by name, if it is on screen.
+  using ObjectLocator = std::function<std::optional<Vec2>(const std::string& name)>;
+  using ScreenshotTaker = std::function<void(const std::string& file)>;
+
+  // Returns the error text, empty when the whole text parsed.
+  std::string Parse(const std::string& text);
+  std::string LoadFile(const std::string& path);
+  void Add(Step s) { steps_.push_back(std::move(s)); }
+
+  void SetLocator(ObjectLocator l) { locator_ = std::move(l); }
+  void SetScreenshotTaker(ScreenshotTaker t) { screenshot_ = std::move(t); }
+
+  // Fires every step whose time has come; call once a frame before the engine ticks.
+  void Advance(Engine& engine, Input* input, double now);
+  bool finished() const { return next_ >= steps_.size() && pendingReleases_.empty(); }
+  const std::vector<Step>& steps() const { return steps_; }
+
+  // A finger id far from real fingers, so a script never steals one.
+  static constexpr int SCRIPT_FINGER_BASE = 20;
+
+ private:
+  void Run(const Step& s, Engine& engine, Input* input);
+  void PressObject(const Step& s, Input* input, bool down, bool up);
+  struct Release {
+    int finger;
+    Vec2 at;
+    int framesLeft;
+  };
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  ObjectLocator locator_;
+  ScreenshotTaker screenshot_;
+  std::vector<Release> pendingReleases_;
+  std::vector<std::pair<std::string, int>> heldObjects_;
+  int nextFinger_ = SCRIPT_FINGER_BASE;
+};
+
+}  // namespace engine

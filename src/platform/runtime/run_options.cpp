@@ -1,0 +1,91 @@
+#include "platform/runtime/run_options.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+std::string RunOptions::Usage() {
+  return "Usage: tarmac [options]\n"
+         "  --headless            run without a window, GL or sound (as fast as it can)\n"
+         "  --offscreen           render with GL but without a window (screenshots in CI)\n"
+         "  --demo                play a scripted demo drive (what play.sh runs with no display)\n"
+         "  --frames N            stop after N frames\n"
+         "  --seconds S           stop after S seconds\n"
+         "  --script FILE         play timed input events from FILE (docs/scripted_input.md)\n"
+         "  --screenshot T:FILE   write a PNG of the screen at time T (repeatable)\n"
+         "  --data-dir DIR        keep settings in DIR (default: the user data directory)\n"
+         "  --title N             use title profile N (assets/titles/)\n"
+         "  --dev                 development build\n"
+         "  --width W --height H  window size (default 1280x720)\n"
+         "  --fullscreen          fullscreen window\n"
+         "  --quiet               only warnings and errors on the console\n"
+         "  --help                this text\n";
+}
+
+namespace {
+bool ToLong(const std::string& s, long& out) {
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end) return false;
+  out = v;
+  return true;
+}
+bool ToDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+std::string RunOptions::Parse(int argc, char** argv, RunOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](std::string& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    long n = 0;
+    double d = 0;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--offscreen") o.offscreen = true;
+    else if (a == "--demo") o.demo = true;
+    else if (a == "--dev") o.dev = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--quiet") o.quiet = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--frames") {
+      if (!next(v) || !ToLong(v, n) || n < 0) return "--frames needs a whole number";
+      o.frames = n;
+    } else if (a == "--seconds") {
+      if (!next(v) || !ToDouble(v, d) || d < 0) return "--seconds needs a number of seconds";
+      o.seconds = d;
+    } else if (a == "--width" || a == "--height") {
+      if (!next(v) || !ToLong(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels";
+      (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+    } else if (a == "--title") {
+      if (!next(v) || !ToLong(v, n) || n < 0) return "--title needs a profile number";
+      o.title = static_cast<int>(n);
+    } else if (a == "--script") {
+      if (!next(v)) return "--script needs a file";
+      o.script = v;
+    } else if (a == "--data-dir") {
+      if (!next(v)) return "--data-dir needs a folder";
+      o.dataDir = v;
+    } else if (a == "--screenshot") {
+      if (!next(v)) return "--screenshot needs T:FILE";
+      auto colon = v.find(':');
+      if (colon == std::string::npos || !ToDouble(v.substr(0, colon), d) || colon + 1 >= v.size())
+        return "--screenshot needs T:FILE, for example 2.5:shot.png";
+      o.screenshots.push_back({d, v.substr(colon + 1)});
+    } else {
+      return "unknown option " + a + " (see --help)";
+    }
+  }
+  return {};
+}
+
+}  // namespace engine

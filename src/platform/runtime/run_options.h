@@ -1,0 +1,36 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScreenshotRequest {
+  double atSeconds;  // real (unscaled) time since start
+  std::string file;
+};
+
+// What the command line asked for. Parse errors come back as text, never as a throw.
+struct RunOptions {
+  bool headless = false;   // no window, no GL, no audio device
+  bool offscreen = false;  // GL without a window (SDL's offscreen driver)
+  bool demo = false;       // a scripted demo drive when there is no display
+  bool dev = false;        // development build
+  bool fullscreen = false;
+  bool help = false;
+  bool quiet = false;      // information messages off the console
+  int width = 1280;
+  int height = 720;
+  long frames = -1;        // stop after this many frames (-1: no limit)
+  double seconds = -1;     // stop after this much real time (-1: no limit)
+  int title = 0;           // title profile number
+  std::string script;
+  std::string dataDir;
+  std::vector<ScreenshotRequest> screenshots;
+
+  static std::string Usage();
+  // Returns the error text, empty on success.
+  static std::string Parse(int argc, char** argv, RunOptions& out);
+};
+
+}  // namespace engine

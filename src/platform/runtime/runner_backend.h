@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/runtime/run_options.h"
+
+namespace engine {
+
+class Engine;
+class Input;
+
+// The window side of a run: headless (nothing), or SDL with GL (a window or offscreen).
+struct RunnerBackend {
+  virtual ~RunnerBackend() = default;
+  // Adds the backend's systems to the engine; false when it cannot run.
+  virtual bool Init(Engine& engine, Input& input, const RunOptions& options) = 0;
+  // Pumps window events into the input; returns false when the window was closed.
+  virtual bool PollEvents(Engine& engine, Input& input) = 0;
+  virtual void Present() {}
+  virtual bool Screenshot(const std::string& /*file*/) { return false; }
+  // Whether frames run in real time (a window) or as fast as they can (headless).
+  virtual bool realTime() const { return false; }
+  virtual const char* name() const = 0;
+};
+
+struct HeadlessBackend : RunnerBackend {
+  bool Init(Engine&, Input&, const RunOptions&) override { return true; }
+  bool PollEvents(Engine&, Input&) override { return true; }
+  const char* name() const override { return "headless"; }
+};
+
+}  // namespace engine
