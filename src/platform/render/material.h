@@ -52,7 +52,7 @@ class Material {
   // Both sides drawn (leaves, flags, thin panels).
   bool doubleSided = false;
 
-  bool IsTransparent() const { return transparent || color().a < 0.999f; }
+  bool IsTransparent() const { return transparent || color().w < 0.999f; }
 
  private:
   std::string name_;

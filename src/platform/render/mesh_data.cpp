@@ -6,7 +6,7 @@ namespace engine {
 
 std::uint32_t PackColor(const Color& c) {
   auto b = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+  return b(c.x) | (b(c.y) << 8) | (b(c.z) << 16) | (b(c.w) << 24);
 }
 
 Color UnpackColor(std::uint32_t p) {

@@ -233,7 +233,7 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
   glDepthMask(GL_TRUE);
   if (view.clear == ClearMode::SolidColor || view.clear == ClearMode::Sky) {
     const Color& c = view.clear == ClearMode::Sky ? env.skyHorizon : view.background;
-    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClearColor(c.x, c.y, c.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (view.clear == ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -74,7 +74,7 @@ void SpriteBatch::DrawQuad2D(const Rect& r, const Color& color, const Texture* t
 
 void SpriteBatch::DrawQuad2D(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, const Texture* texture,
                              int order) {
-  if (color.a <= 0.0f) return;
+  if (color.w <= 0.0f) return;
   SpriteQuad q;
   for (int i = 0; i < 4; ++i) {
     q.corners[i] = corners[i];

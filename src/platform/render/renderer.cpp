@@ -1,0 +1,190 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+
+namespace engine {
+
+Renderer::Renderer(Engine& engine, GlContext* context) : engine_(engine), context_(context) {
+  if (context_) {
+    const std::string dir = engine_.AssetPath("shaders");
+    if (!pass_.Init(context_->ShaderPrelude(), dir) || !sprites_.InitGl(context_->ShaderPrelude(), dir))
+      Log::Error("Renderer: shaders failed to build; nothing will be drawn");
+    else
+      Log::Info("Renderer: " + context_->RendererName() + ", " + context_->VersionString());
+  }
+  SignInExisting();
+}
+
+Renderer::~Renderer() {
+  // Components outlive us when the system is removed early: take them off our lists.
+  for (auto* r : renderers_) r->renderSlot_ = -1;
+  for (auto* c : cameras_) c->renderSlot_ = -1;
+  for (auto* l : lights_) l->renderSlot_ = -1;
+  for (auto* s : settings_) s->renderSlot_ = -1;
+}
+
+void Renderer::SignInExisting() {
+  // Components enabled before the renderer existed.
+  for (auto* r : engine_.FindObjectsOfType<MeshRenderer>())
+    if (r->isActiveAndEnabled()) Register(r);
+  for (auto* c : engine_.FindObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled()) Register(c);
+  for (auto* l : engine_.FindObjectsOfType<Light>())
+    if (l->isActiveAndEnabled()) Register(l);
+  for (auto* s : engine_.FindObjectsOfType<RenderSettings>())
+    if (s->isActiveAndEnabled()) Register(s);
+}
+
+// Lists with each member knowing its slot: sign-in and sign-out are O(1).
+template <typename T>
+void Renderer::Add(std::vector<T*>& list, T* item) {
+  if (item->renderSlot_ >= 0) return;
+  item->renderSlot_ = static_cast<int>(list.size());
+  list.push_back(item);
+}
+
+template <typename T>
+void Renderer::Remove(std::vector<T*>& list, T* item) {
+  int slot = item->renderSlot_;
+  if (slot < 0 || slot >= static_cast<int>(list.size()) || list[slot] != item) return;
+  list[slot] = list.back();
+  list[slot]->renderSlot_ = slot;
+  list.pop_back();
+  item->renderSlot_ = -1;
+}
+
+void Renderer::Register(MeshRenderer* r) { Add(renderers_, r); }
+void Renderer::Unregister(MeshRenderer* r) { Remove(renderers_, r); }
+void Renderer::Register(Camera* c) { Add(cameras_, c); }
+void Renderer::Unregister(Camera* c) { Remove(cameras_, c); }
+void Renderer::Register(Light* l) { Add(lights_, l); }
+void Renderer::Unregister(Light* l) { Remove(lights_, l); }
+void Renderer::Unregister(RenderSettings* s) { Remove(settings_, s); }
+
+void Renderer::Register(RenderSettings* s) {
+  if (s->renderSlot_ >= 0) return;
+  s->enableSequence_ = ++settingsSequence_;
+  Add(settings_, s);
+}
+
+glm::ivec2 Renderer::ScreenSize() const {
+  if (context_) return context_->DrawableSize();
+  return fallbackSize_;
+}
+
+std::shared_ptr<Font> Renderer::DefaultFont() {
+  if (!font_) font_ = Font::Load();
+  return font_;
+}
+
+Light* Renderer::Sun() const {
+  Light* sun = nullptr;
+  for (Light* l : lights_)
+    if (!sun || l->handle().index < sun->handle().index) sun = l;  // stable pick: the oldest
+  return sun;
+}
+
+RenderEnvironment Renderer::Environment() const {
+  RenderEnvironment env;
+  const RenderSettings* latest = nullptr;
+  for (const RenderSettings* s : settings_)
+    if (!latest || s->enableSequence_ > latest->enableSequence_) latest = s;
+  if (latest) latest->ApplyTo(env);
+  if (Light* sun = Sun()) {
+    env.sunDirection = sun->DirectionToLight();
+    env.sunColor = sun->color;
+    env.sunIntensity = sun->intensity;
+    env.shadows = sun->shadows != LightShadows::None;
+    env.shadowStrength = sun->shadowStrength;
+  }
+  env.shadows = env.shadows && shadowsEnabled;
+  return env;
+}
+
+std::vector<DrawItem> Renderer::CollectVisible(const Camera& camera, const CameraProjection& view,
+                                               const RenderEnvironment& env) const {
+  std::vector<DrawItem> out;
+  CameraProjection cull = view;
+  // Past the end of the fog everything is fog colour: do not pay for it.
+  if (env.fog && env.fogEnd > env.fogStart && env.fogEnd < camera.farClipPlane && !camera.orthographic)
+    cull = CameraProjection::Perspective(view.Position(), camera.transform().rotation(), camera.fieldOfView,
+                                         camera.nearClipPlane, env.fogEnd, view.PixelSize());
+  const Frustum frustum = cull.GetFrustum();
+  for (MeshRenderer* r : renderers_) {
+    if (!r->mesh() || r->sharedMaterials().empty() || !camera.IsLayerVisible(r->gameObject()->layer())) continue;
+    Bounds b = r->bounds();
+    if (!frustum.Intersects(b)) continue;
+    const Mat4& model = r->transform().localToWorldMatrix();
+    const int subMeshes = r->mesh()->Data().SubMeshCount();
+    const auto& mats = r->sharedMaterials();
+    for (int i = 0; i < subMeshes; ++i) {
+      const Material* m = mats[std::min<size_t>(i, mats.size() - 1)].get();
+      if (m) out.push_back({r->mesh().get(), i, m, model, b, r->castShadows});
+    }
+  }
+  return out;
+}
+
+void Renderer::RenderCamera(Camera& camera, const RenderEnvironment& env, glm::ivec2 screen) {
+  ViewSetup view;
+  view.projection = camera.Projection();
+  view.viewport = {int(camera.rect.x * screen.x), int(camera.rect.y * screen.y), camera.pixelWidth(),
+                   camera.pixelHeight()};
+  view.clear = camera.clearFlags;
+  view.background = camera.backgroundColor;
+  items_ = CollectVisible(camera, view.projection, env);
+
+  if (env.shadows && !camera.orthographic) {
+    Mat4 lightVP = pass_.ShadowViewProjection(view.projection, env);
+    Frustum lightFrustum(lightVP);
+    casters_.clear();
+    for (MeshRenderer* r : renderers_) {
+      if (!r->castShadows || !r->mesh() || r->sharedMaterials().empty()) continue;
+      if (!camera.IsLayerVisible(r->gameObject()->layer())) continue;
+      Bounds b = r->bounds();
+      if (!lightFrustum.Intersects(b)) continue;
+      const Mat4& model = r->transform().localToWorldMatrix();
+      for (int i = 0; i < r->mesh()->Data().SubMeshCount(); ++i)
+        casters_.push_back({r->mesh().get(), i, r->sharedMaterials()[0].get(), model, b, true});
+    }
+    pass_.RenderShadows(lightVP, casters_);
+  } else {
+    pass_.SkipShadows();
+  }
+  pass_.RenderView(view, items_, env);
+}
+
+void Renderer::OnRender() {
+  if (!pass_.Ready()) return;
+  context_->MakeCurrent();
+  const glm::ivec2 screen = ScreenSize();
+  pass_.ResetStats();
+  std::vector<Camera*> order = cameras_;
+  std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (order.empty()) {
+    glViewport(0, 0, screen.x, screen.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const RenderEnvironment env = Environment();
+  for (Camera* c : order) RenderCamera(*c, env, screen);
+
+  glViewport(0, 0, screen.x, screen.y);
+  sprites_.Begin(Vec2(screen));
+  overlay.Raise(sprites_);
+  sprites_.End();
+  stats_ = pass_.Stats();
+  stats_.drawCalls += sprites_.DrawCallsLastFrame();
+}
+
+}  // namespace engine
