@@ -58,6 +58,23 @@ TEST(TitleSettingsTest, AnalyticsTuningFallsBackToItsDefaults) {
   EXPECT_TRUE(s->analytics.dryRun);
 }
 
+TEST(TitleSettingsTest, PiecesFollowTheThirdsCut) {
+  // A 64-byte ciphertext is cut 21, 21, 22; the loader accepts exactly that cut.
+  auto withPieces = [](std::size_t a, std::size_t b, std::size_t c) {
+    json profile = ShippedProfile(3);
+    profile["identity"]["pieces"] = {std::string(a * 2, 'a'), std::string(b * 2, 'b'), std::string(c * 2, 'c')};
+    return profile;
+  };
+  std::string error;
+  std::optional<TitleSettings> s = TitleSettings::FromJson(withPieces(21, 21, 22), 3, error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->identity.pieces[2].size(), 22u);
+  EXPECT_EQ(s->identity.pieces[0][0], 0xaa);
+
+  EXPECT_FALSE(TitleSettings::FromJson(withPieces(22, 21, 21), 3, error));
+  EXPECT_NE(error.find("must be cut 21, 21, 22 bytes for a 64-byte ciphertext"), std::string::npos) << error;
+}
+
 TEST(TitleSettingsTest, BrokenProfilesNameTheField) {
   struct Case {
     const char* what;
