@@ -6,10 +6,10 @@
 #include "platform/runtime/game_runner.h"
 
 int main(int argc, char** argv) {
-  engine::RunOptions options;
-  std::string error = engine::RunOptions::Parse(argc, argv, options);
+  engine::LaunchOptions options;
+  std::string error = engine::LaunchOptions::Parse(argc, argv, options);
   if (!error.empty()) {
-    std::fprintf(stderr, "tarmac: %s\n%s", error.c_str(), engine::RunOptions::Usage().c_str());
+    std::fprintf(stderr, "tarmac: %s\n%s", error.c_str(), engine::LaunchOptions::Usage().c_str());
     return 2;
   }
   engine::GameHooks hooks;

@@ -2,7 +2,7 @@
 
 namespace tarmac {
 
-void InstallGame(engine::Engine& engine, const engine::RunOptions& options) {
+void InstallGame(engine::Engine& engine, const engine::LaunchOptions& options) {
   (void)engine;
   (void)options;
 }

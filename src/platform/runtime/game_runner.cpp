@@ -23,7 +23,7 @@ double WallSeconds() {
 constexpr double HEADLESS_FRAME = 1.0 / 60.0;
 }  // namespace
 
-GameRunner::GameRunner(RunOptions options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
+GameRunner::GameRunner(LaunchOptions options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
 
 GameRunner::~GameRunner() {
   engine_.reset();
@@ -122,7 +122,7 @@ void GameRunner::PrintSummary() const {
 
 int GameRunner::Run() {
   if (options_.help) {
-    std::printf("%s", RunOptions::Usage().c_str());
+    std::printf("%s", LaunchOptions::Usage().c_str());
     return 0;
   }
   wallStart_ = WallSeconds();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/runtime/input_script.h"
-#include "platform/runtime/run_options.h"
+#include "platform/runtime/launch_options.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class Input;
 // What the game plugs into the runner; the runner itself knows nothing of the game.
 struct GameHooks {
   // Register the game's component types and create its services; runs before scene 0 loads.
-  std::function<void(Engine&, const RunOptions&)> install;
+  std::function<void(Engine&, const LaunchOptions&)> install;
   // The built-in script for --demo.
   std::string demoScript;
 };
@@ -23,7 +23,7 @@ struct GameHooks {
 // or nothing at all), loads build index 0 and runs frames until asked to stop.
 class GameRunner {
  public:
-  explicit GameRunner(RunOptions options, GameHooks hooks);
+  explicit GameRunner(LaunchOptions options, GameHooks hooks);
   ~GameRunner();
 
   // Returns the process exit code.
@@ -38,7 +38,7 @@ class GameRunner {
   void TakeDueScreenshots();
   void PrintSummary() const;
 
-  RunOptions options_;
+  LaunchOptions options_;
   GameHooks hooks_;
   std::unique_ptr<Engine> engine_;
   Input* input_ = nullptr;

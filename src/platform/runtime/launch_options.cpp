@@ -1,10 +1,10 @@
-#include "platform/runtime/run_options.h"
+#include "platform/runtime/launch_options.h"
 
 #include <cstdlib>
 
 namespace engine {
 
-std::string RunOptions::Usage() {
+std::string LaunchOptions::Usage() {
   return "Usage: tarmac [options]\n"
          "  --headless            run without a window, GL or sound (as fast as it can)\n"
          "  --offscreen           render with GL but without a window (screenshots in CI)\n"
@@ -39,7 +39,7 @@ bool ToDouble(const std::string& s, double& out) {
 }
 }  // namespace
 
-std::string RunOptions::Parse(int argc, char** argv, RunOptions& o) {
+std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string& v) {

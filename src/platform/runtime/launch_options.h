@@ -11,7 +11,7 @@ struct ScreenshotRequest {
 };
 
 // What the command line asked for. Parse errors come back as text, never as a throw.
-struct RunOptions {
+struct LaunchOptions {
   bool headless = false;   // no window, no GL, no audio device
   bool offscreen = false;  // GL without a window (SDL's offscreen driver)
   bool demo = false;       // a scripted demo drive when there is no display
@@ -30,7 +30,7 @@ struct RunOptions {
 
   static std::string Usage();
   // Returns the error text, empty on success.
-  static std::string Parse(int argc, char** argv, RunOptions& out);
+  static std::string Parse(int argc, char** argv, LaunchOptions& out);
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/math.h"
-#include "platform/runtime/run_options.h"
+#include "platform/runtime/launch_options.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class Input;
 struct RunnerBackend {
   virtual ~RunnerBackend() = default;
   // Adds the backend's systems to the engine; false when it cannot run.
-  virtual bool Init(Engine& engine, Input& input, const RunOptions& options) = 0;
+  virtual bool Init(Engine& engine, Input& input, const LaunchOptions& options) = 0;
   // Pumps window events into the input; returns false when the window was closed.
   virtual bool PollEvents(Engine& engine, Input& input) = 0;
   virtual void Present() {}
@@ -25,7 +25,7 @@ struct RunnerBackend {
 };
 
 struct HeadlessBackend : RunnerBackend {
-  bool Init(Engine&, Input&, const RunOptions&) override { return true; }
+  bool Init(Engine&, Input&, const LaunchOptions&) override { return true; }
   bool PollEvents(Engine&, Input&) override { return true; }
   const char* name() const override { return "headless"; }
 };
