@@ -76,8 +76,7 @@ std::optional<TitleSettings> TitleSettings::FromJson(const nlohmann::json& profi
 
 void TitleSettings::ReadSections(const ProfileReader& root) {
   analytics = ReadAnalytics(root.Section("analytics"));
-  const ProfileReader info = root.Section("gameInfo");
-  gameInfo = GameInfo::Read(info);
+  gameInfo = GameInfo::Read(root.Section("gameInfo"));
   mediation.appKey = root.Section("mediation").String("appKey");
   identity = ReadIdentity(root.Section("identity"));
   const ProfileReader promo = root.Section("crossPromotion");
@@ -90,10 +89,6 @@ void TitleSettings::ReadSections(const ProfileReader& root) {
   consent.termsUrl = consentReader.String("termsUrl");
   consent.privacyUrl = consentReader.String("privacyUrl");
 }
-
-}  // namespace tarmac
-
-namespace tarmac {
 
 void TitleSettings::CheckConsistency(const ProfileReader& root) const {
   if (!root.ok()) return;
