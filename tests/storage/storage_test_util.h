@@ -64,6 +64,8 @@ inline StoreKind ScrambledKind() {
           }};
 }
 
+inline void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
+
 inline std::string KindName(const testing::TestParamInfo<StoreKind>& info) { return info.param.name; }
 
 }  // namespace storage_test

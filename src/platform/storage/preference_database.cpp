@@ -3,7 +3,9 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -24,6 +26,11 @@ constexpr char BROKEN_SUFFIX[] = ".corrupt";
 bool IsBrokenFile(const SQLite::Exception& e) {
   const int code = e.getErrorCode() & 0xFF;
   return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+bool IsBusy(const SQLite::Exception& e) {
+  const int code = e.getErrorCode() & 0xFF;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 std::string ColumnBytes(const SQLite::Column& c) {
@@ -68,15 +75,24 @@ std::vector<PreferenceRow> PreferenceDatabase::Open() {
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
   if (!std::filesystem::exists(path_, ec))
     Log::Info(logName_ + ": no preference file yet, creating " + path_.string());
-  try {
-    Connect();
-    return ReadRows();
-  } catch (const SQLite::Exception& e) {
-    Close();
-    if (IsBrokenFile(e) && Recover(e.what())) return {};
-    Log::Warning(logName_ + ": cannot open " + path_.string() + " (" + e.what() +
-                 "); values are kept in memory only during this run");
-    return {};
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
+  for (;;) {
+    try {
+      Connect();
+      return ReadRows();
+    } catch (const SQLite::Exception& e) {
+      Close();
+      // Switching a new file to WAL while another process opens it can report "locked" without
+      // going through the busy handler: wait for the other process like a write would.
+      if (IsBusy(e) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(OPEN_RETRY_MS));
+        continue;
+      }
+      if (IsBrokenFile(e) && Recover(e.what())) return {};
+      Log::Warning(logName_ + ": cannot open " + path_.string() + " (" + e.what() +
+                   "); values are kept in memory only during this run");
+      return {};
+    }
   }
 }
 

@@ -67,6 +67,7 @@ class PreferenceDatabase {
   std::optional<std::vector<PreferenceRow>> LoadAll();
 
   static constexpr int BUSY_TIMEOUT_MS = 2000;
+  static constexpr int OPEN_RETRY_MS = 5;
 
  private:
   void Connect();
