@@ -4,14 +4,25 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "platform/audio/audio_clip_loader.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_synth.h"
 #include "platform/audio/audio_voice.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace engine {
 
 AudioSystem::AudioSystem(AudioBackend backend, const Time* clock) : clock_(clock) {
   if (device_.Open(backend) && device_.hasEffects()) reverb_.Create();
+}
+
+AudioSystem& AudioSystem::Of(Engine& engine) {
+  if (auto* s = engine.GetSystem<AudioSystem>()) return *s;
+  return *engine.AddSystem(std::make_unique<AudioSystem>(AudioBackend::None, &engine.time()));
 }
 
 AudioSystem::~AudioSystem() {
@@ -27,6 +38,7 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::OnLateFrame() { Update(clock_ ? clock_->unscaledDeltaTime() : 0.0f); }
 
 void AudioSystem::Update(float realDeltaSeconds) {
+  if (AudioListener* l = activeListener()) SetListenerPlacement(l->transform().position(), l->transform().rotation());
   for (AudioVoice* v : voices_) {
     v->SyncPosition();
     v->Advance(realDeltaSeconds);
@@ -67,13 +79,39 @@ void AudioSystem::RemoveReverbUser() {
 
 void AudioSystem::PlayClipAtPoint(AudioClipPtr clip, Vec3 position, float volume) {
   if (!clip) return;
-  auto voice = std::make_unique<AudioVoice>(*this);
-  voice->SetClip(std::move(clip));
-  voice->SetSpatial(true);
-  voice->SetPosition(position);
-  voice->SetVolume(volume);
-  voice->Play();
-  oneShots_.push_back(std::move(voice));
+  AudioVoice& voice = AddOneShot(std::move(clip));
+  voice.SetSpatial(true);
+  voice.SetPosition(position);
+  voice.SetVolume(volume);
+  voice.Play();
+}
+
+AudioVoice& AudioSystem::AddOneShot(AudioClipPtr clip) {
+  oneShots_.push_back(std::make_unique<AudioVoice>(*this));
+  oneShots_.back()->SetClip(std::move(clip));
+  return *oneShots_.back();
+}
+
+void AudioSystem::AddListener(AudioListener* listener) {
+  RemoveListener(listener);
+  listeners_.push_back(listener);
+}
+
+void AudioSystem::RemoveListener(AudioListener* listener) { std::erase(listeners_, listener); }
+
+AudioClipPtr AudioSystem::GetClip(const std::string& name, const std::string& assetDir) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  AudioClipPtr clip;
+  if (name == "synth:EngineTone") clip = AudioSynth::EngineTone();
+  else if (name == "synth:TyreSkid") clip = AudioSynth::TyreSkid();
+  else if (name == "synth:Crash") clip = AudioSynth::Crash();
+  else if (name == "synth:MusicLoop") clip = AudioSynth::MusicLoop();
+  else if (name.rfind("synth:", 0) == 0) Log::Error("Audio: no synthesised clip named '" + name + "'");
+  else if (std::filesystem::path(name).is_absolute()) clip = AudioClipLoader::Load(name);
+  else clip = AudioClipLoader::Load((std::filesystem::path(assetDir) / name).string());
+  // Failures are not kept: a file added later can still be found.
+  if (clip) clips_[name] = clip;
+  return clip;
 }
 
 void AudioSystem::Register(AudioVoice* voice) { voices_.push_back(voice); }

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -10,7 +12,9 @@
 
 namespace engine {
 
+class AudioListener;
 class AudioVoice;
+class Engine;
 class Time;
 
 // The engine's sound: the device, the listener, the tunnel reverb and every voice.
@@ -26,6 +30,9 @@ class AudioSystem : public EngineSystem {
   // `clock` gives the real frame time for voices that play without a device; when it
   // is null the caller drives Update itself (tests).
   explicit AudioSystem(AudioBackend backend = AudioBackend::Default, const Time* clock = nullptr);
+  // The engine's audio system; an engine that has none gets a silent one, so sound
+  // calls work in every set-up (headless runs, tests of game code).
+  static AudioSystem& Of(Engine& engine);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -47,8 +54,12 @@ class AudioSystem : public EngineSystem {
   // Master volume, 0..1, on top of every voice's own volume.
   void SetListenerVolume(float volume);
   float listenerVolume() const { return listenerVolume_; }
-  // Where the ears are. Set by the AudioListener component each frame.
+  // Where the ears are: the enabled AudioListener (the last one enabled, if several)
+  // places them after every LateUpdate.
   void SetListenerPlacement(Vec3 position, Quat rotation);
+  void AddListener(AudioListener* listener);
+  void RemoveListener(AudioListener* listener);
+  AudioListener* activeListener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
   Vec3 listenerPosition() const { return listenerPosition_; }
 
   // The tunnel reverb is on while at least one reverb filter is switched on.
@@ -59,7 +70,15 @@ class AudioSystem : public EngineSystem {
 
   // Plays a clip once as a 3D sound at a point; the voice is removed when it ends.
   void PlayClipAtPoint(AudioClipPtr clip, Vec3 position, float volume = 1.0f);
+  // A voice owned by the system for one play of `clip`: set it up and Play() it; it is
+  // removed once it is neither playing nor paused (an unplayed one at the next update).
+  AudioVoice& AddOneShot(AudioClipPtr clip);
   int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
+
+  // A clip by name, loaded once and kept: "synth:EngineTone", "synth:TyreSkid",
+  // "synth:Crash", "synth:MusicLoop", or a .wav/.ogg path relative to `assetDir`
+  // (or absolute). Null, with an error in the log, when there is no such clip.
+  AudioClipPtr GetClip(const std::string& name, const std::string& assetDir);
 
   // Every live voice (the AudioVoice constructor and destructor call these).
   void Register(AudioVoice* voice);
@@ -71,6 +90,8 @@ class AudioSystem : public EngineSystem {
   ReverbEffect reverb_;
   const Time* clock_;
   std::vector<AudioVoice*> voices_;
+  std::vector<AudioListener*> listeners_;
+  std::unordered_map<std::string, AudioClipPtr> clips_;
   std::vector<std::unique_ptr<AudioVoice>> oneShots_;
   bool listenerPaused_ = false;
   float listenerVolume_ = 1;

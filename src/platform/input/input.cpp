@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -18,6 +19,11 @@ void Input::Buttons::ClearEdges() {
 }
 
 Input::Input(const Time* clock) : clock_(clock) {}
+
+Input& Input::Of(Engine& engine) {
+  if (auto* in = engine.GetSystem<Input>()) return *in;
+  return *engine.AddSystem(std::make_unique<Input>(&engine.time()));
+}
 
 void Input::OnFrameBegin() { BeginFrame(clock_ ? clock_->unscaledDeltaTime() : 0.0f); }
 

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Engine;
 class Time;
 
 // What the player is doing with keys, fingers, mouse, gamepad and tilt, as seen by one
@@ -54,6 +55,9 @@ class Input : public EngineSystem {
   // `clock` gives the real frame time for the emulated tilt; null in tests that call
   // BeginFrame themselves.
   explicit Input(const Time* clock = nullptr);
+  // The engine's input system; an engine without one gets one (fed by nothing but
+  // injections), so game code can always ask.
+  static Input& Of(Engine& engine);
 
   int order() const override { return ORDER; }
   void OnFrameBegin() override;

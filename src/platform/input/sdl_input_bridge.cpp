@@ -116,8 +116,17 @@ Vec3 SdlInputBridge::ToScreenAcceleration(const float v[3], SDL_DisplayOrientati
   }
 }
 
-Vec2 SdlInputBridge::FromWindow(int x, int y) const {
-  return {static_cast<float>(x), static_cast<float>(input_.screenHeight() - 1 - y)};
+Vec2 SdlInputBridge::FromWindow(Uint32 windowId, int x, int y) const {
+  // SDL reports the mouse in window points; the screen size is in drawable pixels,
+  // which differ on high-density displays.
+  float sx = 1, sy = 1;
+  int w = 0, h = 0;
+  if (SDL_Window* win = windowId ? SDL_GetWindowFromID(windowId) : nullptr) SDL_GetWindowSize(win, &w, &h);
+  if (w > 0 && h > 0) {
+    sx = static_cast<float>(input_.screenWidth()) / static_cast<float>(w);
+    sy = static_cast<float>(input_.screenHeight()) / static_cast<float>(h);
+  }
+  return {static_cast<float>(x) * sx, static_cast<float>(input_.screenHeight() - 1) - static_cast<float>(y) * sy};
 }
 
 void SdlInputBridge::HandleEvent(const SDL_Event& e) {
@@ -161,7 +170,7 @@ void SdlInputBridge::HandleMouse(const SDL_Event& e) {
       input_.InjectMouseDelta(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel));
       return;
     }
-    Vec2 p = FromWindow(e.motion.x, e.motion.y);
+    Vec2 p = FromWindow(e.motion.windowID, e.motion.x, e.motion.y);
     input_.InjectMouseMove(p.x, p.y);
     return;
   }
@@ -176,7 +185,7 @@ void SdlInputBridge::HandleMouse(const SDL_Event& e) {
   int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
   if (button < 0) return;
-  Vec2 p = FromWindow(e.button.x, e.button.y);
+  Vec2 p = FromWindow(e.button.windowID, e.button.x, e.button.y);
   input_.InjectMouseMove(p.x, p.y);
   input_.InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
 }
@@ -239,7 +248,14 @@ void SdlInputBridge::HandleController(const SDL_Event& e) {
 
 void SdlInputBridge::HandleWindow(const SDL_Event& e) {
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: input_.SetScreenSize(e.window.data1, e.window.data2); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // Screen positions are in drawable pixels (see FromWindow).
+      int w = 0, h = 0;
+      if (SDL_Window* win = SDL_GetWindowFromID(e.window.windowID)) SDL_GL_GetDrawableSize(win, &w, &h);
+      if (w <= 0 || h <= 0) w = e.window.data1, h = e.window.data2;
+      input_.SetScreenSize(w, h);
+      break;
+    }
     case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseEverything(); break;
     default: break;
   }

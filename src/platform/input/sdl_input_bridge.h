@@ -45,7 +45,7 @@ class SdlInputBridge {
   void HandleController(const SDL_Event& e);
   void HandleWindow(const SDL_Event& e);
   int FingerId(SDL_TouchID touch, SDL_FingerID finger, bool allocate);
-  Vec2 FromWindow(int x, int y) const;
+  Vec2 FromWindow(Uint32 windowId, int x, int y) const;
   void ReleaseEverything();
 
   Input& input_;
