@@ -128,6 +128,7 @@ void Engine::Tick(double realDeltaSeconds) {
   }
   if (steps == maxSteps && time_.fixedAccumulator_ > fixed) time_.fixedAccumulator_ = 0;
   time_.fixedAlpha_ = static_cast<float>(std::clamp(time_.fixedAccumulator_ / fixed, 0.0, 1.0));
+  for (auto& s : systems_) s->OnAfterFixedSteps();
 
   world_.RunPendingStarts();
   world_.RunUpdate();

@@ -13,6 +13,9 @@ class EngineSystem {
   virtual void OnFrameBegin() {}
   // After every component's FixedUpdate in one fixed step: step physics, hand out reports.
   virtual void OnFixedStep(float /*dt*/) {}
+  // Once per frame after the fixed steps (also when there were none), once fixedAlpha is
+  // known and before Start/Update: physics shows interpolated body poses here.
+  virtual void OnAfterFixedSteps() {}
   // After LateUpdate (audio listener, UI layout).
   virtual void OnLateFrame() {}
   // Drawing.
