@@ -169,6 +169,28 @@ TEST_P(KeyValueStoreTest, BrokenFileIsMovedAsideAndStoreStartsFreshAndKeepsSavin
   }
 }
 
+TEST_P(KeyValueStoreTest, FileBrokenWhileRunningIsReplacedWithEverythingThisProcessKnows) {
+  auto store = Open();
+  store->SetInt("gdpr", 1);
+  store->SetString("Units", "MPH");
+  {
+    // Something outside the game scribbles over the whole file, journal included.
+    std::string junk(ReadFile(file()).size(), '\x17');
+    WriteFile(file(), junk);
+    for (const char* journal : {"prefs.db-wal", "prefs.db-shm"}) {
+      if (std::filesystem::exists(dir / journal)) WriteFile(dir / journal, std::string(ReadFile(dir / journal).size(), '\x17'));
+    }
+  }
+  LogCapture log;
+  EXPECT_TRUE(store->SetFloat("Volume", 0.5f));
+  EXPECT_TRUE(log.Contains("prefs.db.corrupt"));
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(1, reopened->GetInt("gdpr", 0));
+  EXPECT_EQ("MPH", reopened->GetString("Units", ""));
+  EXPECT_EQ(0.5f, reopened->GetFloat("Volume", 1.0f));
+}
+
 TEST_P(KeyValueStoreTest, UnusablePathKeepsValuesInMemoryAndSaysSo) {
   std::filesystem::create_directories(file());  // a folder where the file should be
   LogCapture log;
