@@ -40,6 +40,8 @@ class PreferenceStore final : public KeyValueStore {
   bool IsPersistent() const override { return mirror_.IsOpen(); }
   const std::filesystem::path& path() const { return mirror_.path(); }
 
+  // File name in the user data directory.
+  static constexpr const char* DEFAULT_FILE_NAME = "prefs.db";
   // Type codes of the file's type column.
   static constexpr int TYPE_INT = 1;
   static constexpr int TYPE_FLOAT = 2;

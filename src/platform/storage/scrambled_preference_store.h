@@ -54,6 +54,8 @@ class ScrambledPreferenceStore final : public KeyValueStore {
   const std::filesystem::path& path() const { return mirror_.path(); }
   const std::filesystem::path& keyPath() const { return keyPath_; }
 
+  // File name in the user data directory (the key file is this name plus ".key").
+  static constexpr const char* DEFAULT_FILE_NAME = "settings.db";
   // Type byte at the front of each sealed plaintext; the row's type column holds FORMAT.
   enum class ValueType : std::uint8_t { Int = 1, Float = 2, String = 3, Bool = 4 };
   static constexpr int FORMAT = 1;
