@@ -88,7 +88,11 @@ void Drivetrain::StepSlipping(float h, float ratio, float throttle, SpinningWhee
   const float slipBefore = engineSpeed_ - ratio * 0.5f * (left.spinRadPerS + right.spinRadPerS);
   clutchTorque_ = slipBefore > 0 ? capacity : -capacity;
   if (std::fabs(slipBefore) < SYNC_BAND_RAD_PER_S) clutchTorque_ = std::clamp(engineTorque, -capacity, capacity);
-  differential_.Step(h, ratio * efficiency_ * clutchTorque_, 0.0f, left, right);
+  // Multiplication only while the engine drives a slower gearbox input.
+  const float input = engineSpeed_ - slipBefore;
+  const float multiplied =
+      slipBefore > 0 && engineSpeed_ > 0 ? clutchTorque_ * clutch_.TorqueRatio(input / engineSpeed_) : clutchTorque_;
+  differential_.Step(h, ratio * efficiency_ * multiplied, 0.0f, left, right);
   engineSpeed_ = std::max(0.0f, engineSpeed_ + h * (engineTorque - clutchTorque_) / inertia);
   const float slipAfter = engineSpeed_ - ratio * 0.5f * (left.spinRadPerS + right.spinRadPerS);
   const bool synced = (slipAfter > 0) != (slipBefore > 0) || std::fabs(slipAfter) < SYNC_BAND_RAD_PER_S;

@@ -1,6 +1,7 @@
 #include "platform/vehicle/engine_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -37,8 +38,12 @@ float EngineModel::IdleThrottle(float rpm) const {
   return std::clamp(idleHoldThrottle_ + (t_.idleRpm - rpm) * IDLE_GAIN_PER_RPM, 0.0f, 1.0f);
 }
 
-float EngineModel::Torque(float rpm, float throttle) const {
-  float th = std::max(std::clamp(throttle, 0.0f, 1.0f), IdleThrottle(rpm));
+float EngineModel::ThrottleFromPedal(float pedal) const {
+  return 1.0f - std::pow(1.0f - std::clamp(pedal, 0.0f, 1.0f), t_.throttleExponent);
+}
+
+float EngineModel::Torque(float rpm, float pedal) const {
+  float th = std::max(ThrottleFromPedal(pedal), IdleThrottle(rpm));
   if (rpm > t_.redlineRpm) th *= std::max(0.0f, 1.0f - (rpm - t_.redlineRpm) / LIMITER_WIDTH_RPM);
   return th * FullThrottleTorque(rpm) - (1.0f - th) * FrictionTorque(rpm);
 }

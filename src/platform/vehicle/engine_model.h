@@ -10,9 +10,10 @@ class EngineModel {
   EngineModel() : EngineModel(EngineTuning{}) {}
   explicit EngineModel(const EngineTuning& t);
 
-  // Net crank torque at `rpm` for a throttle 0..1; the idle governor opens the throttle
+  // Net crank torque at `rpm` for a pedal 0..1; the idle governor opens the throttle
   // as far as it needs to hold idle, and the limiter cuts fuel above the redline.
-  float Torque(float rpm, float throttle) const;
+  float Torque(float rpm, float pedal) const;
+  float ThrottleFromPedal(float pedal) const;
   float FullThrottleTorque(float rpm) const;
   float FrictionTorque(float rpm) const;
   // Throttle the idle governor adds at `rpm` (0 well above idle).

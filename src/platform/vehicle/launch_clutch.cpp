@@ -14,4 +14,10 @@ float LaunchClutch::Capacity(float engineRpm, float throttle) const {
   return t_.maxTorqueNm * x * x * (3.0f - 2.0f * x);
 }
 
+float LaunchClutch::TorqueRatio(float speedRatio) const {
+  if (speedRatio >= t_.couplingSpeedRatio) return 1.0f;
+  float x = std::max(speedRatio, 0.0f) / t_.couplingSpeedRatio;
+  return t_.stallTorqueRatio + (1.0f - t_.stallTorqueRatio) * x;
+}
+
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// The automatic clutch between engine and gearbox: open at idle (a stopped car does not
-// creep), it bites as the revs rise, later the harder the driver presses, so a full-throttle
-// launch lets the engine climb to its torque first.
+// The automatic's launch coupling between engine and gearbox: open at idle (a stopped car
+// does not creep), it bites as the revs rise, later the harder the driver presses, so a
+// full-throttle launch lets the engine climb to its torque first; while it slips it
+// multiplies the torque like a torque converter.
 #include "platform/vehicle/vehicle_tuning.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ class LaunchClutch {
 
   // Torque the clutch can carry at these engine revs and throttle.
   float Capacity(float engineRpm, float throttle) const;
+  // Torque multiplication while the gearbox input turns at `speedRatio` of the engine's revs.
+  float TorqueRatio(float speedRatio) const;
   // Revs at which the clutch starts to bite.
   float BiteRpm() const { return idleRpm_ + BITE_ABOVE_IDLE_RPM; }
 

@@ -14,6 +14,8 @@ constexpr float SLIP_SPEED_FLOOR_MPS = 1.0f;
 // The tread may wind up past its elastic peak only as far as the steady slip goes, so a
 // tyre sliding at standstill does not store a deflection it would take seconds to unwind.
 constexpr float ELASTIC_LIMIT = 1.0f;
+// Normalised slip past the peak over which the force turns to the sliding direction.
+constexpr float SLIDE_BLEND = 2.0f;
 
 }  // namespace
 
@@ -70,9 +72,22 @@ TyreForce TyreModel::Step(TyreSlipState& s, float vLong, float vLat, float surfa
   const float mu = LoadFactor(load) * grip;
   const float peakX = mu * t_.peakFrictionLong * load, peakY = mu * t_.peakFrictionLat * load;
   const float gainPerSlip = slip > 1e-5f ? Curve(slip) / slip : curveB_ * curveC_;
+  float dirX = nx, dirY = ny;
+  if (slip > ELASTIC_LIMIT) {
+    // A sliding tyre rubs against the way it slides: well past the peak the force turns
+    // from the normalised slip's direction to the sliding velocity's, so a locked front
+    // wheel no longer steers the car.
+    const float px = ux / sigX, py = uy / sigY;
+    const float pLen = std::sqrt(px * px + py * py);
+    const float toSlide = std::min(1.0f, (slip - ELASTIC_LIMIT) / SLIDE_BLEND);
+    if (pLen > 1e-6f) {
+      dirX += (px / pLen * slip - nx) * toSlide;
+      dirY += (py / pLen * slip - ny) * toSlide;
+    }
+  }
   const float damping = t_.dampingNsPerM;
-  float fx = peakX * gainPerSlip * nx + damping * (ux - oldX) / h;
-  float fy = peakY * gainPerSlip * ny + damping * (uy - oldY) / h;
+  float fx = peakX * gainPerSlip * dirX + damping * (ux - oldX) / h;
+  float fy = peakY * gainPerSlip * dirY + damping * (uy - oldY) / h;
   // Friction ellipse: the damping may not push the tyre past what the road can give.
   const float e = (fx / peakX) * (fx / peakX) + (fy / peakY) * (fy / peakY);
   if (e > 1.0f) {

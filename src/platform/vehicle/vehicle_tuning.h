@@ -41,15 +41,24 @@ struct EngineTuning {
   // Drag of an engine with its throttle closed: constant part plus a part per 1000 rpm.
   float frictionTorqueNm = 14;
   float frictionTorqueNmPerKrpm = 5;
+  // Pedal to throttle: 1 - (1 - pedal)^exponent. Above 1 the first part of the pedal
+  // opens the throttle faster, so a light touch still pulls the car away.
+  float throttleExponent = 2.0f;
 };
 
+// The automatic's launch coupling: it slips like a torque converter, multiplying the
+// engine's torque while the gearbox input turns much slower than the engine.
 struct ClutchTuning {
-  // Capacity of the automatic launch clutch when fully engaged.
+  // Capacity of the coupling when fully engaged.
   float maxTorqueNm = 420;
   // Engine revs at which the clutch is fully engaged, at no throttle and at full throttle:
   // a hard launch lets the engine rise to its torque before the clutch bites.
   float engageRpmNoThrottle = 1100;
   float engageRpmFullThrottle = 3400;
+  // Torque multiplication with the gearbox input at rest, falling to 1 at the coupling
+  // speed ratio (gearbox input revs / engine revs).
+  float stallTorqueRatio = 1.8f;
+  float couplingSpeedRatio = 0.85f;
 };
 
 struct GearboxTuning {
@@ -81,7 +90,7 @@ enum class DriveLayout { FrontWheelDrive, RearWheelDrive };
 
 struct BrakeTuning {
   // Total brake torque of the four wheels at full pedal.
-  float maxTorqueNm = 5200;
+  float maxTorqueNm = 7000;
   float frontBias = 0.68f;
   // Torque of each rear wheel at full handbrake.
   float handbrakeTorqueNm = 1800;

@@ -117,6 +117,7 @@ void ReadEngine(Reader& r, const json& j, EngineTuning& e) {
   r.Float(j, p, "inertiaKgM2", e.inertiaKgM2, 0.01f);
   r.Float(j, p, "frictionTorqueNm", e.frictionTorqueNm);
   r.Float(j, p, "frictionTorqueNmPerKrpm", e.frictionTorqueNmPerKrpm);
+  r.Float(j, p, "throttleExponent", e.throttleExponent, 0.2f);
   ReadTorqueCurve(r, j, e);
 }
 
@@ -125,6 +126,12 @@ void ReadClutch(Reader& r, const json& j, ClutchTuning& c) {
   r.Float(j, p, "maxTorqueNm", c.maxTorqueNm, 1.0f);
   r.Float(j, p, "engageRpmNoThrottle", c.engageRpmNoThrottle, 100.0f);
   r.Float(j, p, "engageRpmFullThrottle", c.engageRpmFullThrottle, 100.0f);
+  r.Float(j, p, "stallTorqueRatio", c.stallTorqueRatio, 1.0f);
+  r.Float(j, p, "couplingSpeedRatio", c.couplingSpeedRatio, 0.1f);
+  if (c.couplingSpeedRatio > 1.0f) {
+    r.Reject("clutch.couplingSpeedRatio", "is above 1");
+    c.couplingSpeedRatio = ClutchTuning{}.couplingSpeedRatio;
+  }
 }
 
 void ReadGearbox(Reader& r, const json& j, GearboxTuning& g) {
