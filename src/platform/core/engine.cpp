@@ -31,6 +31,9 @@ Engine::Engine(EngineOptions options)
       scenes_(*this) {
   previous_ = g_current;
   g_current = this;
+  // The backend raises focus and pause on the application; every component hears them.
+  app_.focusChanged.Add([this](bool f) { world_.Broadcast([f](Component& c) { c.OnApplicationFocus(f); }); }, this);
+  app_.pauseChanged.Add([this](bool p) { world_.Broadcast([p](Component& c) { c.OnApplicationPause(p); }); }, this);
   if (options_.loadProjectSettings) {
     namespace fs = std::filesystem;
     if (fs::exists(AssetPath("layers.json"))) layers_.LoadFromFile(AssetPath("layers.json"));
@@ -75,7 +78,7 @@ GameObject* Engine::Instantiate(const TemplateRef& t, Vec3 position, Quat rotati
     Log::Error("Cannot instantiate " + t.path + ": " + err);
     return nullptr;
   }
-  int scene = parent ? parent->gameObject()->sceneHandle() : world_.activeScene();
+  int scene = parent ? parent->gameObject()->sceneHandle() : world_.defaultScene();
   SceneInstantiator inst(*this, doc, t.path, scene, parent);
   inst.Step(0);
   roots = inst.roots();
@@ -87,8 +90,12 @@ GameObject* Engine::Instantiate(const TemplateRef& t, Vec3 position, Quat rotati
 }
 
 GameObject* Engine::Instantiate(const TemplateRef& t, Transform* parent) {
+  if (t.empty()) {
+    Log::Error("Instantiate: empty template reference");
+    return nullptr;
+  }
   std::vector<GameObject*> roots;
-  int scene = parent ? parent->gameObject()->sceneHandle() : world_.activeScene();
+  int scene = parent ? parent->gameObject()->sceneHandle() : world_.defaultScene();
   return SceneInstantiator::InstantiateNow(*this, t.path, scene, parent, &roots);
 }
 

@@ -105,7 +105,11 @@ bool SceneManager::Advance(Job& job, double budget) {
   if (job.sceneHandle < 0) {
     job.sceneHandle = engine_.world().CreateScene(SceneName(job.path), job.buildIndex, job.path, false);
     if (auto b = builders_.find(job.path); b != builders_.end()) {
+      // Objects the builder creates without naming a scene belong to the scene it builds.
+      int previous = engine_.world().creationScene();
+      engine_.world().SetCreationScene(job.sceneHandle);
       b->second(engine_, Scene(&engine_.world(), job.sceneHandle));
+      engine_.world().SetCreationScene(previous);
       Finish(job);
       return true;
     }
@@ -124,10 +128,10 @@ void SceneManager::Finish(Job& job) {
   if (job.mode == LoadSceneMode::Single) {
     std::vector<int> old = w.sceneOrder();
     for (int h : old) {
-      if (h == job.sceneHandle) continue;
-      Scene s(&w, h);
-      w.UnloadScene(h);
-      sceneUnloaded.Raise(s);
+      // A scene that is still loading belongs to its own load, which goes on.
+      const SceneRecord* rec = w.GetScene(h);
+      if (h == job.sceneHandle || !rec || !rec->loaded) continue;
+      w.UnloadScene(h, [this](Scene s) { sceneUnloaded.Raise(s); });
     }
   }
   Scene scene(&w, job.sceneHandle);
@@ -160,9 +164,7 @@ void SceneManager::EndOfFrame() {
   std::vector<Unload> unloads;
   unloads.swap(unloads_);
   for (auto& u : unloads) {
-    Scene s(&engine_.world(), u.sceneHandle);
-    engine_.world().UnloadScene(u.sceneHandle);
-    sceneUnloaded.Raise(s);
+    engine_.world().UnloadScene(u.sceneHandle, [this](Scene s) { sceneUnloaded.Raise(s); });
     u.op->Complete();
   }
 }
@@ -198,6 +200,7 @@ Scene SceneManager::GetSceneAt(int i) const {
 }
 
 Scene SceneManager::GetSceneByBuildIndex(int buildIndex) const {
+  if (buildIndex < 0) return {};  // scenes made outside the build list have no index
   for (int h : engine_.world().sceneOrder()) {
     const SceneRecord* r = engine_.world().GetScene(h);
     if (r && r->loaded && r->buildIndex == buildIndex) return Scene(&engine_.world(), h);

@@ -22,7 +22,7 @@ World::~World() { DestroyAll(); }
 // ---- objects ----
 
 GameObject* World::Create(std::string name, int sceneHandle, bool pending) {
-  if (sceneHandle < 0 || !scenes_.count(sceneHandle)) sceneHandle = activeScene_;
+  if (sceneHandle < 0 || !scenes_.count(sceneHandle)) sceneHandle = defaultScene();
   auto go = std::make_unique<GameObject>(engine_, std::move(name));
   GameObject* raw = go.get();
   raw->storageIndex_ = static_cast<int>(objects_.size());
@@ -284,7 +284,11 @@ void World::MarkDontDestroyOnLoad(GameObject* go) {
   if (!go) return;
   GameObject* root = go->transform_.root()->gameObject();
   if (root->sceneHandle_ == DONT_DESTROY_SCENE) return;
-  if (SceneRecord* rec = GetScene(root->sceneHandle_)) std::erase(rec->roots, root);
+  if (SceneRecord* rec = GetScene(root->sceneHandle_)) {
+    std::erase(rec->roots, root);
+    // Leaving a scene that is still loading: without this it would never be woken.
+    if (!rec->loaded) rec->keptWhileLoading.emplace_back(root);
+  }
   scenes_[DONT_DESTROY_SCENE].roots.push_back(root);
   std::function<void(GameObject*)> mark = [&](GameObject* g) {
     g->sceneHandle_ = DONT_DESTROY_SCENE;
@@ -323,6 +327,8 @@ void World::CompleteSceneLoad(int handle) {
   rec->loaded = true;
   auto roots = rec->roots;
   for (GameObject* g : roots) ActivateTree(g);
+  auto kept = std::move(rec->keptWhileLoading);
+  for (auto& r : kept) ActivateTree(r.Get());
 }
 
 void World::ActivateTree(GameObject* root) {
@@ -345,15 +351,29 @@ void World::ActivateTree(GameObject* root) {
   RefreshActive(root);
 }
 
-void World::UnloadScene(int handle) {
+void World::UnloadScene(int handle) { UnloadScene(handle, nullptr); }
+
+void World::UnloadScene(int handle, const std::function<void(Scene)>& report) {
   if (handle == DONT_DESTROY_SCENE) return;
   SceneRecord* rec = GetScene(handle);
   if (!rec) return;
   auto roots = rec->roots;
   for (GameObject* g : roots) DestroyImmediate(g);
+  if (SceneRecord* r = GetScene(handle)) r->loaded = false;
+  if (report) report(Scene(this, handle));
   scenes_.erase(handle);
   std::erase(sceneOrder_, handle);
-  if (activeScene_ == handle) activeScene_ = sceneOrder_.empty() ? -1 : sceneOrder_.front();
+  if (creationScene_ == handle) creationScene_ = -1;
+  if (activeScene_ == handle) {
+    // The next active scene is the first one that has finished loading.
+    activeScene_ = -1;
+    for (int h : sceneOrder_)
+      if (GetScene(h)->loaded) {
+        activeScene_ = h;
+        break;
+      }
+    if (activeScene_ < 0 && !sceneOrder_.empty()) activeScene_ = sceneOrder_.front();
+  }
 }
 
 void World::OnParentChanged(GameObject* go) {

@@ -19,6 +19,8 @@ struct SceneRecord {
   std::string path;
   bool loaded = false;
   std::vector<GameObject*> roots;
+  // Objects marked kept while this scene was still loading: they wake with the scene.
+  std::vector<Ref<GameObject>> keptWhileLoading;
 };
 
 // Owns every GameObject and scene record and runs the component lifecycle.
@@ -62,8 +64,16 @@ class World {
   const std::vector<int>& sceneOrder() const { return sceneOrder_; }
   int activeScene() const { return activeScene_; }
   void SetActiveScene(int handle) { activeScene_ = handle; }
+  // Where objects created without a scene go: the active scene, or the scene a
+  // builder is filling while it runs.
+  int defaultScene() const { return creationScene_ >= 0 ? creationScene_ : activeScene_; }
+  int creationScene() const { return creationScene_; }
+  void SetCreationScene(int handle) { creationScene_ = handle; }
   void CompleteSceneLoad(int handle);
   void UnloadScene(int handle);
+  // Destroys the scene's objects, then calls `report` while the scene still reads its
+  // name and build index (as not loaded), then forgets the scene.
+  void UnloadScene(int handle, const std::function<void(Scene)>& report);
   void OnParentChanged(GameObject* go);
 
   // Queries over loaded scenes and the kept objects.
@@ -110,6 +120,7 @@ class World {
   std::map<int, SceneRecord> scenes_;
   std::vector<int> sceneOrder_;
   int activeScene_ = -1;
+  int creationScene_ = -1;
   int nextSceneHandle_ = 1;
 };
 
