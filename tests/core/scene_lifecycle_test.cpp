@@ -148,6 +148,53 @@ TEST_F(SceneLifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
   EXPECT_EQ((Strings{trace[0], trace[1]}), (Strings{"D.OnEnable", "D.Start"}));
 }
 
+// Destroys itself, or its whole object, at once from a hook.
+class SelfDestruct : public Component {
+ public:
+  enum Mode { COMPONENT_IN_AWAKE, OBJECT_IN_AWAKE, COMPONENT_IN_ON_ENABLE };
+  explicit SelfDestruct(Mode m = COMPONENT_IN_AWAKE) : mode(m) {}
+  Mode mode;
+  void Awake() override {
+    if (mode == COMPONENT_IN_AWAKE) engine().DestroyImmediate(this);
+    if (mode == OBJECT_IN_AWAKE) engine().DestroyImmediate(gameObject());
+  }
+  void OnEnable() override {
+    if (mode == COMPONENT_IN_ON_ENABLE) engine().DestroyImmediate(this);
+  }
+};
+
+TEST_F(SceneLifecycleTest, ComponentsThatDestroyThemselvesWhileWakingDoNotSkipTheirNeighbours) {
+  for (auto mode : {SelfDestruct::COMPONENT_IN_AWAKE, SelfDestruct::COMPONENT_IN_ON_ENABLE}) {
+    SCOPED_TRACE(mode);
+    trace.clear();
+    GameObject* go = t.Create("x");
+    go->SetActive(false);
+    go->AddComponent<Hooks>("A");
+    go->AddComponent<SelfDestruct>(mode);
+    go->AddComponent<Hooks>("B");
+    go->SetActive(true);
+    EXPECT_EQ(trace, (Strings{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+    EXPECT_EQ(go->GetComponent<SelfDestruct>(), nullptr);
+    EXPECT_EQ(go->components().size(), 2u);
+  }
+  trace.clear();
+  t->scenes().RegisterBuilder("code/doomed", [](Engine& e, Scene s) {
+    GameObject* doomed = e.world().Create("Doomed", s.handle());
+    doomed->AddComponent<SelfDestruct>(SelfDestruct::OBJECT_IN_AWAKE);
+    doomed->AddComponent<Hooks>("D");
+    e.world().Create("DoomedChild", s.handle())->transform().SetParent(&doomed->transform(), false);
+    Make(e, s, "After");
+  });
+  t->scenes().SetBuildList({"code/doomed"});
+  t->scenes().LoadScene(0);
+  t.Step(2);
+  EXPECT_EQ(t->Find("Doomed"), nullptr);
+  EXPECT_EQ(t->Find("DoomedChild"), nullptr);
+  ASSERT_NE(t->Find("After"), nullptr);
+  EXPECT_EQ(IndexOf(trace, "D.Awake"), trace.size()) << "the object died before its next component woke";
+  EXPECT_LT(IndexOf(trace, "After.Start"), trace.size());
+}
+
 class AppReports : public Component {
  public:
   void OnApplicationFocus(bool f) override { Record(std::string("focus:") + (f ? "1" : "0")); }

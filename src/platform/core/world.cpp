@@ -41,8 +41,10 @@ GameObject* World::Create(std::string name, int sceneHandle, bool pending) {
 void World::OnAttached(Component* c) {
   GameObject* go = c->gameObject_;
   if (go->activeInHierarchy_ && !c->awoken_) {
+    ObjectHandle h = c->handle();
     c->awoken_ = true;
     c->Awake();
+    if (!ObjectTable::Resolve(h)) return;  // it destroyed itself
   }
   RefreshComponent(c);
 }
@@ -57,20 +59,29 @@ void World::ApplyActive(GameObject* go, bool parentActive) {
   bool changed = now != go->activeInHierarchy_;
   go->activeInHierarchy_ = now;
   if (changed || now) {
-    // Index loop: Awake/OnEnable may add components to this object.
+    const ObjectHandle self = go->handle();
+    // Index loop: Awake/OnEnable may add components to this object. They may also
+    // destroy components at once; then the walk starts over (Awake runs once per
+    // component and RefreshComponent does nothing twice, so a restart is harmless).
     for (size_t i = 0; i < go->components_.size(); ++i) {
       Component* c = go->components_[i].get();
       if (now && !c->awoken_) {
         c->awoken_ = true;
         c->Awake();
+        if (!ObjectTable::Resolve(self)) return;
       }
-      RefreshComponent(c);
+      if (i < go->components_.size() && go->components_[i].get() == c) RefreshComponent(c);
+      if (!ObjectTable::Resolve(self)) return;
+      if (i >= go->components_.size() || go->components_[i].get() != c) i = static_cast<size_t>(-1);
     }
   }
   if (!changed) return;
-  // Copy: OnEnable/OnDisable may reparent children.
-  auto children = go->transform_.children();
-  for (Transform* t : children) ApplyActive(t->gameObject(), now);
+  // Weak copy: OnEnable/OnDisable may reparent or destroy children.
+  std::vector<Ref<GameObject>> children;
+  children.reserve(go->transform_.children().size());
+  for (Transform* t : go->transform_.children()) children.emplace_back(t->gameObject());
+  for (auto& child : children)
+    if (GameObject* g = child.Get()) ApplyActive(g, now);
 }
 
 void World::RefreshComponent(Component* c) {
@@ -79,7 +90,9 @@ void World::RefreshComponent(Component* c) {
   if (should == c->active_) return;
   c->active_ = should;
   if (should) {
+    ObjectHandle h = c->handle();
     c->OnEnable();
+    if (!ObjectTable::Resolve(h) || !c->active_) return;  // destroyed or disabled from OnEnable
     if (!c->started_) {
       if (!c->startQueued_) {
         c->startQueued_ = true;
@@ -90,9 +103,10 @@ void World::RefreshComponent(Component* c) {
     }
   } else {
     RemoveFromLists(c);
+    ObjectHandle h = c->handle(), goh = go->handle();
     c->OnDisable();
     // Routines stop with their object; a disabled component keeps them (as a timer would).
-    if (!go->activeInHierarchy_) engine_.routines().StopAll(c);
+    if (ObjectTable::Resolve(h) && ObjectTable::Resolve(goh) && !go->activeInHierarchy_) engine_.routines().StopAll(c);
   }
 }
 
