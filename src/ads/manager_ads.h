@@ -1,0 +1,17 @@
+#pragma once
+// Minimal form for the scene flow: the advertising issue completes this manager
+// (networks, clock, menu and driving states, its Config_Ads and Data_Ads companions).
+#include "app/singleton.h"
+
+namespace tarmac {
+
+class Manager_Ads : public Singleton<Manager_Ads> {
+ public:
+  // Enters the driving state and re-arms the ads clock with the full delay.
+  void InitializeAdsOnGame();
+
+  // How often the driving state was entered, so the scene flow can be checked.
+  int initializeAdsOnGameCalls = 0;
+};
+
+}  // namespace tarmac
