@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
 #include "platform/runtime/runner_backend.h"
 
@@ -50,6 +51,9 @@ bool GameRunner::Setup() {
   engine_->app().SetPersistentDataPath(dataDir);
   engine_->app().SetDevelopmentBuild(options_.dev);
   input_ = engine_->AddSystem(std::make_unique<Input>(&engine_->time()));
+  // No sound device (or --headless): the audio system carries on silently.
+  engine_->AddSystem(std::make_unique<AudioSystem>(options_.headless ? AudioBackend::None : AudioBackend::Default,
+                                                   &engine_->time()));
 
   backend_ = options_.headless ? std::make_unique<HeadlessBackend>() : MakeWindowBackend();
   if (!backend_ || !backend_->Init(*engine_, *input_, options_)) {
