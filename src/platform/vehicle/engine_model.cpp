@@ -39,7 +39,9 @@ float EngineModel::IdleThrottle(float rpm) const {
 }
 
 float EngineModel::ThrottleFromPedal(float pedal) const {
-  return 1.0f - std::pow(1.0f - std::clamp(pedal, 0.0f, 1.0f), t_.throttleExponent);
+  const float rest = 1.0f - std::clamp(pedal, 0.0f, 1.0f);
+  if (t_.throttleExponent == 2.0f) return 1.0f - rest * rest;  // the usual map, without pow
+  return 1.0f - std::pow(rest, t_.throttleExponent);
 }
 
 float EngineModel::Torque(float rpm, float pedal) const {

@@ -25,9 +25,17 @@ TyreModel::TyreModel(const TyreTuning& t) : t_(t) {
   curveC_ = 2.0f - 2.0f * std::asin(share) / PI;
   curveB_ = std::tan(PI / (2.0f * curveC_));
   peakSlipTan_ = std::tan(t_.peakSlipAngleDeg * DEG2RAD_F);
+  for (size_t i = 0; i < curve_.size(); ++i) curve_[i] = CurveExact(static_cast<float>(i) / CURVE_SAMPLES_PER_SLIP);
 }
 
-float TyreModel::Curve(float slip) const { return std::sin(curveC_ * std::atan(curveB_ * slip)); }
+float TyreModel::CurveExact(float slip) const { return std::sin(curveC_ * std::atan(curveB_ * slip)); }
+
+float TyreModel::Curve(float slip) const {
+  const float x = std::clamp(slip, 0.0f, static_cast<float>(CURVE_MAX_SLIP)) * CURVE_SAMPLES_PER_SLIP;
+  const int i = static_cast<int>(x);
+  const float f = x - static_cast<float>(i);
+  return curve_[i] + (curve_[i + 1] - curve_[i]) * f;
+}
 
 float TyreModel::LoadFactor(float load) const {
   float f = 1.0f - t_.loadSensitivity * (load - t_.nominalLoadN) / t_.nominalLoadN;
@@ -66,7 +74,7 @@ TyreForce TyreModel::Step(TyreSlipState& s, float vLong, float vLat, float surfa
   TyreForce f;
   f.deflectionPerSpinMPerRad = h * radius / relaxX;
   f.slipRatio = steadyX;
-  f.slipAngleDeg = std::atan(steadyY) / DEG2RAD_F;
+  f.slipAngleTan = steadyY;
   if (load <= 0.0f) return f;
 
   const float mu = LoadFactor(load) * grip;

@@ -6,6 +6,8 @@
 // sticks to the road and winds up as the rim moves over it, and relaxes as the tyre rolls.
 // At speed this settles to the usual slip ratio and slip angle; at standstill it is a
 // stiff spring, which is what holds a parked car on a slope without creeping.
+#include <array>
+
 #include "platform/vehicle/vehicle_tuning.h"
 
 namespace engine {
@@ -25,8 +27,10 @@ struct TyreForce {
   float deflectionPerSpinMPerRad = 0;
   // Largest longitudinal force the road can give at this load.
   float peakLongN = 0;
+  // Plain steady-state slips for read-outs and the aids (the slip angle as its tangent,
+  // positive when the road pushes the tyre to the right).
   float slipRatio = 0;
-  float slipAngleDeg = 0;
+  float slipAngleTan = 0;
 };
 
 class TyreModel {
@@ -40,8 +44,10 @@ class TyreModel {
   TyreForce Step(TyreSlipState& s, float vLong, float vLat, float surfaceSpeed, float radius, float load, float grip,
                  float h) const;
 
-  // Normalised force (peak 1 at slip 1) of a normalised combined slip.
+  // Normalised force (peak 1 at slip 1) of a normalised combined slip, from a table.
   float Curve(float slip) const;
+  // The same from the formula; the table is built from it.
+  float CurveExact(float slip) const;
   // Friction factor of the tyre under a load (1 at the nominal load).
   float LoadFactor(float load) const;
   // Plain steady-state slip ratio of a wheel, the same definition the aids and the
@@ -55,6 +61,11 @@ class TyreModel {
   float curveB_ = 1;
   float curveC_ = 1.5f;
   float peakSlipTan_ = 0.13f;
+  // sin(C atan(B x)) costs two library calls; four wheels times every sub-step is enough
+  // for a table to pay. Linear steps of 1/32 stay within 0.1 % of the formula.
+  static constexpr int CURVE_SAMPLES_PER_SLIP = 32;
+  static constexpr int CURVE_MAX_SLIP = 24;
+  std::array<float, CURVE_SAMPLES_PER_SLIP * CURVE_MAX_SLIP + 2> curve_{};
 };
 
 }  // namespace engine

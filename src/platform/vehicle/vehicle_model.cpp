@@ -70,6 +70,16 @@ void VehicleModel::BuildWheels() {
 
 void VehicleModel::SetSubSteps(int n) { subSteps_ = std::clamp(n, 1, 32); }
 
+void VehicleModel::SetRayInterval(int steps) {
+  rayInterval_ = std::clamp(steps, 1, 8);
+  stepsSinceCast_ = rayInterval_;
+}
+
+void VehicleModel::UseTrafficMode() {
+  SetSubSteps(tuning_.simulation.trafficSubSteps);
+  SetRayInterval(tuning_.simulation.trafficRayInterval);
+}
+
 float VehicleModel::DroopHeightM() const {
   float h = 0;
   for (const WheelSim& w : wheels_) h = std::max(h, w.suspension->tuning().restLengthM + w.radius - w.mount.y());
@@ -114,6 +124,12 @@ bool VehicleModel::ReadBody(BodyState& s) {
 }
 
 void VehicleModel::CastWheelRays(const BodyState& s) {
+  // Between casts the contact planes of the last cast serve; a wheel in the air always
+  // looks again, so a car coming down finds the road at once.
+  bool anyAirborne = false;
+  for (const WheelSim& w : wheels_) anyAirborne |= !w.hit;
+  if (++stepsSinceCast_ < rayInterval_ && !anyAirborne) return;
+  stepsSinceCast_ = 0;
   const btVector3 down = -s.basis.getColumn(1);
   for (WheelSim& w : wheels_) {
     const btVector3 from = s.position + s.basis * w.mount;
@@ -135,6 +151,7 @@ void VehicleModel::UpdateSteering(const BodyState& s) {
     WheelSim& w = wheels_[i];
     if (!w.steered) continue;
     w.steerRad = angle * DEG2RAD_F;
+    w.headingLocal = btVector3(std::sin(w.steerRad), 0, std::cos(w.steerRad));
     if (steeringHook_) steeringHook_(i, angle, maxSteerDeg_);
   }
 }
@@ -199,12 +216,13 @@ void VehicleModel::EvaluateSuspension(const BodyState& s) {
   const float downforce = aero_.Downforce(s.velocity.dot(s.basis.getColumn(2))) * 0.25f;
   for (WheelSim& w : wheels_) {
     const SuspensionTuning& st = w.suspension->tuning();
+    w.arm = s.basis * w.mount;
     w.grounded = false;
     w.load = 0;
     w.length = st.restLengthM;
     w.lengthRate = 0;
     if (!w.hit) continue;
-    const btVector3 arm = s.basis * w.mount;
+    const btVector3& arm = w.arm;
     const btVector3 mount = s.position + arm;
     const float axisDot = -w.hitNormal.dot(down);
     if (axisDot < MIN_AXIS_DOT_NORMAL) continue;
@@ -228,8 +246,7 @@ void VehicleModel::EvaluateSuspension(const BodyState& s) {
 void VehicleModel::EvaluateTyres(float h, const BodyState& s) {
   const btVector3 down = -s.basis.getColumn(1);
   for (WheelSim& w : wheels_) {
-    const btVector3 arm = s.basis * w.mount;
-    w.centre = s.position + arm + down * w.length;
+    w.centre = s.position + w.arm + down * w.length;
     if (!w.grounded) {
       w.force = TyreForce{};
       // An airborne tyre's tread springs back.
@@ -238,7 +255,7 @@ void VehicleModel::EvaluateTyres(float h, const BodyState& s) {
     }
     const btVector3& n = w.hitNormal;
     w.contactArm = w.centre - n * w.radius - s.position;
-    const btVector3 heading = s.basis * btVector3(std::sin(w.steerRad), 0, std::cos(w.steerRad));
+    const btVector3 heading = s.basis * w.headingLocal;
     btVector3 forward = heading - n * n.dot(heading);
     const float len = forward.length();
     forward = len > 1e-4f ? forward / len : s.basis.getColumn(2);
@@ -331,7 +348,7 @@ void VehicleModel::UpdateReadouts(float dt) {
     o.rotationRad = w.rotation;
     o.steerDeg = Finite(w.steerRad * RAD2DEG_F);
     o.slipRatio = w.grounded ? Finite(w.force.slipRatio) : 0.0f;
-    o.slipAngleDeg = w.grounded ? Finite(w.force.slipAngleDeg) : 0.0f;
+    o.slipAngleDeg = w.grounded ? Finite(std::atan(w.force.slipAngleTan) * RAD2DEG_F) : 0.0f;
     o.longForceN = Finite(w.force.longN);
     o.latForceN = Finite(w.force.latN);
     o.brakeTorqueNm = Finite(w.spinning.brakeTorqueNm);
@@ -377,7 +394,9 @@ int VehicleModel::GroundedWheels() const {
 // Reset
 
 void VehicleModel::ClearWheelState() {
+  stepsSinceCast_ = rayInterval_;
   for (WheelSim& w : wheels_) {
+    w.hit = false;
     w.spin = 0;
     w.slip = TyreSlipState{};
     w.force = TyreForce{};

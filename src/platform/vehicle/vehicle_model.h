@@ -51,6 +51,11 @@ class VehicleModel {
 
   void SetSubSteps(int n);
   int SubSteps() const { return subSteps_; }
+  // Wheel rays every `steps` fixed steps (1 = every step).
+  void SetRayInterval(int steps);
+  int RayInterval() const { return rayInterval_; }
+  // The cheaper set-up for traffic cars: fewer sub-steps, fewer rays.
+  void UseTrafficMode();
   void SetSteeringHook(SteeringHook hook) { steeringHook_ = std::move(hook); }
   void SetRayCaster(WheelRayCaster* caster) { caster_ = caster; }
   DriverAidSwitches& aids() { return aids_.switches; }
@@ -92,7 +97,9 @@ class VehicleModel {
     float rotation = 0;
     TyreSlipState slip;
     float steerRad = 0;
+    btVector3 headingLocal{0, 0, 1};
     // Per sub-step scratch.
+    btVector3 arm{0, 0, 0};  // mount relative to the centre of mass, world axes
     bool grounded = false;
     float length = 0, lengthRate = 0, load = 0;
     btVector3 centre{0, 0, 0}, contactArm{0, 0, 0}, forward{0, 0, 1}, side{1, 0, 0};
@@ -150,6 +157,8 @@ class VehicleModel {
   VehicleInput input_;
   SteeringHook steeringHook_;
   int subSteps_ = 6;
+  int rayInterval_ = 1;
+  int stepsSinceCast_ = 1;
   float wheelbase_ = 2.55f;
   float maxSteerDeg_ = 34;
   btTransform lastGoodTransform_ = btTransform::getIdentity();

@@ -159,8 +159,10 @@ struct DriverAidTuning {
 struct SimulationTuning {
   // Sub-steps inside one fixed step: the tyres and the wheel spin need short steps.
   int subSteps = 6;
-  // Cheaper mode for traffic cars.
+  // Cheaper mode for traffic cars: fewer sub-steps, and the wheels' rays only every few
+  // steps (the contact planes found serve in between).
   int trafficSubSteps = 2;
+  int trafficRayInterval = 2;
 };
 
 struct VehicleTuning {

@@ -249,6 +249,7 @@ void ReadSections(Reader& r, const json& doc, VehicleTuning& out) {
   if (const json* s = r.Section(doc, "", "simulation")) {
     r.Int(*s, "simulation.", "subSteps", out.simulation.subSteps, 1, 32);
     r.Int(*s, "simulation.", "trafficSubSteps", out.simulation.trafficSubSteps, 1, 32);
+    r.Int(*s, "simulation.", "trafficRayInterval", out.simulation.trafficRayInterval, 1, 8);
   }
 }
 
