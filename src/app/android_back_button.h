@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
 
 namespace tarmac {
@@ -48,11 +49,9 @@ class AndroidBackButton : public engine::Component {
   void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
   static bool instanciated_;
-  static AndroidBackButton* instance_;
-  static engine::ObjectHandle instanceHandle_;
+  static engine::Ref<AndroidBackButton> instance_;
   static std::unique_ptr<std::stack<BackAction>> actionsStack_;
 
-  engine::Event<engine::Scene, engine::LoadSceneMode>::Id sceneLoadedId_ = 0;
 };
 
 }  // namespace tarmac

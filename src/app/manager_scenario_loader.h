@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/config_scenario_loader.h"
@@ -96,6 +97,8 @@ class Manager_ScenarioLoader : public Singleton<Manager_ScenarioLoader> {
   bool isAsyncLoadRunning_ = false;
   float loadingProgressValue_ = 0.0f;
   bool listening_ = false;
+  // Additive zone loads still running, by scene index.
+  std::map<SceneIndex, std::weak_ptr<engine::AsyncOperation>> zoneLoads_;
 };
 
 // Member name ("Checkpoint"), for logs.
