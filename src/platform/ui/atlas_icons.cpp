@@ -1,0 +1,228 @@
+#include "platform/ui/atlas_icons.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/ui/atlas_builder.h"
+#include "platform/ui/ui_color_picker.h"
+
+namespace engine {
+
+namespace {
+
+const Color WHITE_C{1, 1, 1, 1};
+
+Color Rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+
+Vec2 Size(const AtlasCanvas& c) { return {float(c.width()), float(c.height())}; }
+
+// Direction vectors for the arrows, pointing right; others are rotations of it.
+Vec2 Rot(Vec2 p, Vec2 centre, int quarterTurns) {
+  Vec2 d = p - centre;
+  for (int i = 0; i < quarterTurns; ++i) d = Vec2(-d.y, d.x);
+  return centre + d;
+}
+
+void PaintArrow(AtlasCanvas& c, int quarterTurns) {
+  const Vec2 m = Size(c) * 0.5f;
+  auto r = [&](float x, float y) { return Rot(Vec2(x, y), m, quarterTurns); };
+  // A bold triangle head and a short shaft: readable at thumb size.
+  c.FillPolygon({r(86, 48), r(44, 10), r(44, 86)}, WHITE_C);
+  c.FillRoundedRect(glm::min(r(12, 34), r(50, 62)), glm::max(r(12, 34), r(50, 62)), 6, WHITE_C);
+}
+
+}  // namespace
+
+void AtlasIcons::AddAll(AtlasBuilder& b) {
+  AddShapes(b);
+  AddArrows(b);
+  AddDriving(b);
+  AddFlags(b);
+  AddHudIcons(b);
+  AddControls(b);
+  AddPromos(b);
+}
+
+void AtlasIcons::AddShapes(AtlasBuilder& b) {
+  b.Add(WHITE, 4, 4, [](AtlasCanvas& c) { c.FillRect({0, 0}, Size(c), WHITE_C); });
+  b.Add(PANEL, 48, 48, [](AtlasCanvas& c) { c.FillRoundedRect({0, 0}, Size(c), 14, WHITE_C); },
+        AtlasBuilder::Border::All(16));
+  b.Add(PANEL_OUTLINE, 48, 48, [](AtlasCanvas& c) { c.StrokeRoundedRect({0, 0}, Size(c), 14, 3, WHITE_C); },
+        AtlasBuilder::Border::All(16));
+  b.Add(BUTTON, 64, 64, [](AtlasCanvas& c) {
+    // Light top, darker lip at the bottom: a raised key that still takes any tint.
+    c.FillRoundedRect({0, 2}, Size(c), 16, Color(0.62f, 0.62f, 0.62f, 1));
+    c.FillRoundedRectGradient({0, 0}, Size(c) - Vec2(0, 5), 16, WHITE_C, Color(0.84f, 0.84f, 0.84f, 1));
+  }, AtlasBuilder::Border{20, 20, 20, 22});
+  b.Add(SHADOW, 64, 64, [](AtlasCanvas& c) {
+    const Vec2 m = Size(c) * 0.5f;
+    // A soft edge: the distance is spread over 12 texels instead of one.
+    c.FillSdf([m](Vec2 p) { return (AtlasCanvas::RoundedBoxSdf(p, m, Vec2(20), 10) + 6) / 12.0f; },
+              Color(0, 0, 0, 0.55f), {0, 0}, Size(c));
+  }, AtlasBuilder::Border::All(30));
+  b.Add(CIRCLE, 64, 64, [](AtlasCanvas& c) { c.FillCircle(Size(c) * 0.5f, 31, WHITE_C); });
+  b.Add(RING, 64, 64, [](AtlasCanvas& c) { c.Ring(Size(c) * 0.5f, 27, 6, WHITE_C); });
+  b.Add(BAR, 32, 16, [](AtlasCanvas& c) { c.FillRoundedRect({0, 0}, Size(c), 7, WHITE_C); },
+        AtlasBuilder::Border{8, 8, 7, 7});
+}
+
+void AtlasIcons::AddArrows(AtlasBuilder& b) {
+  b.Add(ARROW_RIGHT, 96, 96, [](AtlasCanvas& c) { PaintArrow(c, 0); });
+  b.Add(ARROW_DOWN, 96, 96, [](AtlasCanvas& c) { PaintArrow(c, 1); });
+  b.Add(ARROW_LEFT, 96, 96, [](AtlasCanvas& c) { PaintArrow(c, 2); });
+  b.Add(ARROW_UP, 96, 96, [](AtlasCanvas& c) { PaintArrow(c, 3); });
+}
+
+void AtlasIcons::PaintPedal(AtlasCanvas& c, bool gas) {
+  const Vec2 s = Size(c);
+  c.FillRoundedRect({0, 0}, s, gas ? 18 : 22, Rgb(40, 42, 46));
+  c.FillRoundedRectGradient({5, 5}, s - Vec2(5), gas ? 14 : 18, Rgb(190, 194, 200), Rgb(120, 124, 132));
+  // Rubber ribs across the plate.
+  const int ribs = gas ? 7 : 5;
+  const float top = 18, bottom = s.y - 18;
+  for (int i = 0; i < ribs; ++i) {
+    float y = top + (bottom - top) * (i + 0.5f) / ribs;
+    c.Line({16, y}, {s.x - 16, y}, gas ? 7 : 8, Rgb(52, 54, 60));
+  }
+}
+
+void AtlasIcons::PaintSteeringWheel(AtlasCanvas& c) {
+  const Vec2 m = Size(c) * 0.5f;
+  const Color rim = Rgb(38, 38, 42), rimLight = Rgb(78, 80, 88), spoke = Rgb(70, 72, 80);
+  c.Ring(m, 108, 28, rim);
+  c.Ring(m, 114, 6, rimLight);
+  // Three spokes: left, right and down, as in a road car.
+  c.Line(m, m + Vec2(-104, 10), 24, spoke);
+  c.Line(m, m + Vec2(104, 10), 24, spoke);
+  c.Line(m, m + Vec2(0, 104), 26, spoke);
+  c.FillCircle(m, 34, rim);
+  c.FillCircle(m, 26, spoke);
+  c.Ring(m, 26, 3, rimLight);
+  // The top marker shows how far the wheel is turned.
+  c.FillRoundedRect(m + Vec2(-8, -122), m + Vec2(8, -94), 3, Rgb(220, 40, 36));
+}
+
+void AtlasIcons::AddDriving(AtlasBuilder& b) {
+  b.Add(PEDAL_GAS, 84, 168, [](AtlasCanvas& c) { PaintPedal(c, true); });
+  b.Add(PEDAL_BRAKE, 132, 116, [](AtlasCanvas& c) { PaintPedal(c, false); });
+  b.Add(STEERING_WHEEL, 256, 256, PaintSteeringWheel);
+}
+
+void AtlasIcons::PaintEnglishFlag(AtlasCanvas& c) {
+  const Vec2 s = Size(c);
+  const Color blue = Rgb(1, 33, 105), red = Rgb(200, 16, 46);
+  c.FillRect({0, 0}, s, blue);
+  c.Line({0, 0}, s, s.y * 0.2f, WHITE_C);
+  c.Line({0, s.y}, {s.x, 0}, s.y * 0.2f, WHITE_C);
+  c.Line({0, 0}, s, s.y * 0.067f, red);
+  c.Line({0, s.y}, {s.x, 0}, s.y * 0.067f, red);
+  c.FillRect({s.x * 0.5f - s.y * 0.167f, 0}, {s.x * 0.5f + s.y * 0.167f, s.y}, WHITE_C);
+  c.FillRect({0, s.y * 0.333f}, {s.x, s.y * 0.667f}, WHITE_C);
+  c.FillRect({s.x * 0.5f - s.y * 0.1f, 0}, {s.x * 0.5f + s.y * 0.1f, s.y}, red);
+  c.FillRect({0, s.y * 0.4f}, {s.x, s.y * 0.6f}, red);
+}
+
+void AtlasIcons::AddFlags(AtlasBuilder& b) {
+  b.Add(FLAG_ENGLISH, 120, 60, PaintEnglishFlag);
+  b.Add(FLAG_SPANISH, 120, 80, [](AtlasCanvas& c) {
+    const Vec2 s = Size(c);
+    c.FillRect({0, 0}, s, Rgb(170, 21, 27));
+    c.FillRect({0, s.y * 0.25f}, {s.x, s.y * 0.75f}, Rgb(241, 191, 0));
+    // A hint of the arms, left of centre.
+    c.FillRoundedRect({s.x * 0.24f, s.y * 0.36f}, {s.x * 0.36f, s.y * 0.64f}, 3, Rgb(170, 21, 27));
+  });
+  b.Add(FLAG_PORTUGUESE, 120, 80, [](AtlasCanvas& c) {
+    const Vec2 s = Size(c);
+    c.FillRect({0, 0}, s, Rgb(218, 41, 28));
+    c.FillRect({0, 0}, {s.x * 0.4f, s.y}, Rgb(4, 106, 56));
+    const Vec2 m(s.x * 0.4f, s.y * 0.5f);
+    c.Ring(m, s.y * 0.2f, s.y * 0.07f, Rgb(255, 225, 0));
+    c.FillRoundedRect(m - Vec2(s.y * 0.1f, s.y * 0.12f), m + Vec2(s.y * 0.1f, s.y * 0.12f), 4, WHITE_C);
+    c.FillRoundedRect(m - Vec2(s.y * 0.065f, s.y * 0.08f), m + Vec2(s.y * 0.065f, s.y * 0.08f), 3, Rgb(218, 41, 28));
+  });
+}
+
+void AtlasIcons::AddHudIcons(AtlasBuilder& b) {
+  b.Add(ICON_CAMERA, 96, 96, [](AtlasCanvas& c) {
+    c.FillRoundedRect({34, 20}, {62, 34}, 4, WHITE_C);
+    c.FillRoundedRect({10, 28}, {86, 78}, 10, WHITE_C);
+    c.FillCircle({48, 53}, 19, Color(0, 0, 0, 0.55f));
+    c.Ring({48, 53}, 13, 5, WHITE_C);
+  });
+  b.Add(ICON_RESET, 96, 96, [](AtlasCanvas& c) {
+    c.Arc({48, 50}, 28, 11, -50, 220, WHITE_C);
+    // Arrow head at the open end, pointing along the sweep.
+    c.FillPolygon({{62, 10}, {84, 34}, {54, 40}}, WHITE_C);
+  });
+  b.Add(ICON_REPAIR, 96, 96, [](AtlasCanvas& c) {
+    c.Line({30, 66}, {70, 26}, 14, WHITE_C);
+    c.Arc({70, 26}, 15, 10, 80, 370, WHITE_C);
+    c.FillCircle({26, 70}, 13, WHITE_C);
+    c.FillCircle({26, 70}, 5, Color(0, 0, 0, 0.6f));
+  });
+  b.Add(ICON_PAUSE, 96, 96, [](AtlasCanvas& c) {
+    c.FillRoundedRect({24, 18}, {42, 78}, 5, WHITE_C);
+    c.FillRoundedRect({54, 18}, {72, 78}, 5, WHITE_C);
+  });
+  auto badge = [&b](const char* name, const char* text) {
+    b.Add(name, 120, 64, [text](AtlasCanvas& c) {
+      c.StrokeRoundedRect({0, 0}, Size(c), 14, 5, WHITE_C);
+      c.DrawTextCentred(text, Size(c) * 0.5f, 36, WHITE_C, FONT_BOLD);
+    });
+  };
+  badge(BADGE_ABS, "ABS");
+  badge(BADGE_TC, "TC");
+  badge(BADGE_ESP, "ESP");
+}
+
+void AtlasIcons::AddControls(AtlasBuilder& b) {
+  b.Add(CHECKBOX, 48, 48, [](AtlasCanvas& c) {
+    c.FillRoundedRect({0, 0}, Size(c), 10, Color(1, 1, 1, 0.25f));
+    c.StrokeRoundedRect({0, 0}, Size(c), 10, 4, WHITE_C);
+  });
+  b.Add(CHECKMARK, 48, 48, [](AtlasCanvas& c) {
+    c.Line({11, 25}, {20, 35}, 8, WHITE_C);
+    c.Line({20, 35}, {38, 13}, 8, WHITE_C);
+  });
+  b.Add(SLIDER_THUMB, 48, 48, [](AtlasCanvas& c) {
+    c.FillCircle({24, 24}, 22, Rgb(70, 70, 76));
+    c.FillCircle({24, 24}, 18, WHITE_C);
+  });
+  b.Add(COLOR_PICKER, 256, 128, [](AtlasCanvas& c) {
+    const Vec2 s = Size(c);
+    c.FillSdf([](Vec2) { return -1.0f; },
+              [s](Vec2 p) { return UIColorPicker::Sample({p.x / s.x, 1.0f - p.y / s.y}); }, {0, 0}, s);
+  });
+  b.Add(PICKER_MARKER, 32, 32, [](AtlasCanvas& c) {
+    c.Ring({16, 16}, 11, 6, Color(0, 0, 0, 0.9f));
+    c.Ring({16, 16}, 11, 3, WHITE_C);
+  });
+}
+
+void AtlasIcons::AddPromos(AtlasBuilder& b) {
+  struct Promo {
+    const char* name;
+    const char* title;
+    Color top, bottom;
+  };
+  // Cards for the sibling titles that the promo panels show.
+  static const Promo promos[] = {
+      {"Promo_Orvik", "ORVIK", Rgb(255, 140, 40), Rgb(170, 40, 20)},
+      {"Promo_Orvik2", "ORVIK 2", Rgb(255, 200, 60), Rgb(200, 80, 20)},
+      {"Promo_Talus", "TALUS", Rgb(60, 170, 255), Rgb(20, 50, 150)},
+      {"Promo_Talus2", "TALUS 2", Rgb(90, 220, 210), Rgb(20, 90, 130)},
+      {"Promo_Merrow", "MERROW", Rgb(120, 220, 90), Rgb(20, 100, 40)},
+      {"Promo_Quint", "QUINT", Rgb(200, 120, 255), Rgb(80, 30, 150)},
+  };
+  for (const Promo& p : promos)
+    b.Add(p.name, 256, 128, [p](AtlasCanvas& c) {
+      const Vec2 s = Size(c);
+      c.FillRoundedRectGradient({0, 0}, s, 16, p.top, p.bottom);
+      // A road that runs off toward the horizon.
+      c.FillPolygon({{s.x * 0.42f, s.y * 0.55f}, {s.x * 0.58f, s.y * 0.55f}, {s.x * 0.9f, s.y}, {s.x * 0.1f, s.y}},
+                    Color(0.1f, 0.1f, 0.12f, 0.55f));
+      c.DrawTextCentred(p.title, {s.x * 0.5f, s.y * 0.32f}, 44, WHITE_C, FONT_BOLD);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "platform/ui/ui_layout.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_collider.h"
+#include "platform/ui/ui_draw_context.h"
+#include "platform/ui/ui_panel.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/ui_widget.h"
+
+namespace engine {
+
+namespace {
+
+UIWidget* WidgetOf(GameObject& go) {
+  for (auto& c : go.components())
+    if (auto* w = dynamic_cast<UIWidget*>(c.get()); w && w->isActiveAndEnabled()) return w;
+  return nullptr;
+}
+
+UICollider* ColliderOf(GameObject& go) {
+  for (auto& c : go.components())
+    if (auto* k = dynamic_cast<UICollider*>(c.get()); k && k->isActiveAndEnabled()) return k;
+  return nullptr;
+}
+
+std::optional<Rect> Clip(const std::optional<Rect>& outer, const Rect& inner) {
+  return outer ? Rect::Intersect(*outer, inner) : inner;
+}
+
+}  // namespace
+
+void UILayout::Run(const std::vector<UIRoot*>& roots, Vec2 screen) {
+  items_.clear();
+  hits_.clear();
+  order_ = 0;
+  std::vector<UIRoot*> sorted = roots;
+  std::stable_sort(sorted.begin(), sorted.end(), [](UIRoot* a, UIRoot* b) { return a->sortOrder < b->sortOrder; });
+  for (UIRoot* root : sorted) {
+    root->UpdateScale(screen);
+    State st;
+    st.root = root->sortOrder;
+    st.parent = {&root->transform(), root->rectInUnits()};
+    Visit(root->transform(), st);
+  }
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  std::stable_sort(hits_.begin(), hits_.end(), [](const HitItem& a, const HitItem& b) { return a.key < b.key; });
+}
+
+void UILayout::ApplyAnchor(UIWidget& w, const ParentRect& p) {
+  if (!p.owner) return;
+  if (w.stretch == UIStretch::Horizontal || w.stretch == UIStretch::Both)
+    w.width = std::max(0.0f, p.rect.width - 2 * w.stretchInset.x);
+  if (w.stretch == UIStretch::Vertical || w.stretch == UIStretch::Both)
+    w.height = std::max(0.0f, p.rect.height - 2 * w.stretchInset.y);
+  if (!w.anchored) return;
+  Transform& t = w.transform();
+  Vec3 point(p.rect.x + w.anchor.x * p.rect.width, p.rect.y + w.anchor.y * p.rect.height, 0);
+  Vec3 local;
+  if (t.parent() == p.owner) {
+    local = point;
+  } else if (t.parent()) {
+    // Plain objects sit between: go through world space.
+    local = t.parent()->InverseTransformPoint(p.owner->TransformPoint(point));
+  } else {
+    return;
+  }
+  local += Vec3(w.anchorOffset, 0);
+  local.z = t.localPosition().z;
+  if (local != t.localPosition()) t.SetLocalPosition(local);
+}
+
+void UILayout::Visit(Transform& t, State st) {
+  GameObject& go = *t.gameObject();
+  if (!go.activeInHierarchy()) return;
+  UIWidget* w = WidgetOf(go);
+  if (w) {
+    if (!w->visible) return;
+    ApplyAnchor(*w, st.parent);
+    w->OnLayout();
+    int ownDepth = w->depth;
+    if (auto* panel = dynamic_cast<UIPanel*>(w)) {
+      st.panel = panel->depth;
+      ownDepth = INT_MIN;  // a panel's background stays behind what it holds
+    }
+    w->finalAlpha_ = st.alpha * w->color.w;
+    st.alpha = w->finalAlpha_;
+    st.depth = w->depth;
+    items_.push_back({w, st.clip, {st.root, st.panel, ownDepth, order_++}});
+    if (auto* panel = dynamic_cast<UIPanel*>(w); panel && panel->clipping) st.clip = Clip(st.clip, panel->screenClipRect());
+    st.parent = {&t, w->localRect()};
+  }
+  if (UICollider* c = ColliderOf(go)) hits_.push_back({c, st.clip, {st.root, st.panel, st.depth, order_++}});
+  // Copy: a layout hook may reparent.
+  auto children = t.children();
+  for (Transform* child : children) Visit(*child, st);
+}
+
+GameObject* UILayout::HitTest(Vec2 p) const {
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    if (it->clip && !(p.x >= it->clip->x && p.x <= it->clip->xMax() && p.y >= it->clip->y && p.y <= it->clip->yMax()))
+      continue;
+    UICollider* c = it->collider.Get();
+    if (c && c->isActiveAndEnabled() && c->Contains(p)) return c->gameObject();
+  }
+  return nullptr;
+}
+
+void UILayout::Draw(UIDrawContext& ctx, float screenHeight) const {
+  SpriteBatch& batch = ctx.batch();
+  for (const Item& item : items_) {
+    UIWidget* w = item.widget.Get();
+    if (!w || w->finalAlpha() <= 0.0f) continue;
+    if (item.clip) {
+      // The batch clips in its own pixels: top-left origin.
+      const Rect& c = *item.clip;
+      batch.PushClipRect({c.x, screenHeight - c.yMax(), c.width, c.height});
+    }
+    w->Fill(ctx);
+    if (item.clip) batch.PopClipRect();
+  }
+}
+
+}  // namespace engine

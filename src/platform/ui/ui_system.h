@@ -1,0 +1,106 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/math.h"
+#include "platform/ui/localization.h"
+#include "platform/ui/ui_atlas.h"
+#include "platform/ui/ui_camera.h"
+#include "platform/ui/ui_layout.h"
+
+namespace engine {
+
+class Engine;
+class Font;
+class GameObject;
+class SpriteBatch;
+class UIRoot;
+class UIToggle;
+
+// The UI toolkit of one engine: its roots, the frame's layout, the UI camera that routes
+// fingers, the localisation table, the generated atlas and the font. Pure logic: it
+// needs no window or GL; drawing only queues quads into a SpriteBatch, which the
+// renderer owns and flushes after the 3D pass.
+//
+// Frame: OnFrameBegin (after Input) lays out and routes the frame's touches; OnLateFrame
+// (after every LateUpdate, so HUD read-outs are in) lays out again for drawing. The
+// renderer then calls Draw(batch) between batch.Begin(screen) and batch.End().
+//
+// Main installs it with Install(); components that need it and find none install it
+// themselves (Of), which is fine outside the engine's system loop.
+class UISystem : public EngineSystem {
+ public:
+  static constexpr int ORDER = -900;  // right after Input
+  static constexpr int DEFAULT_WIDTH = 1280;
+  static constexpr int DEFAULT_HEIGHT = 720;
+
+  explicit UISystem(Engine& engine);
+  ~UISystem() override;
+
+  static UISystem& Install(Engine& engine) { return Of(engine); }
+  static UISystem& Of(Engine& engine);
+  static UISystem* Find(Engine& engine);
+
+  int order() const override { return ORDER; }
+  void OnFrameBegin() override;
+  void OnLateFrame() override;
+
+  Engine& engine() const { return engine_; }
+  UICamera& camera() { return camera_; }
+
+  // The table from assets/localization.csv, read on first use.
+  Localization& localization();
+  // Switches the interface language by name; every label under the roots follows.
+  bool SetLanguage(const std::string& name) { return localization().SetLanguage(name); }
+  // Sends OnLocalize to every active UILocalizable under the roots.
+  void BroadcastLocalize();
+
+  // Generated on first use (AtlasBuilder::BuildDefault); tests may put their own.
+  const UIAtlas* atlas();
+  void SetAtlas(std::shared_ptr<UIAtlas> atlas) { atlas_ = std::move(atlas); }
+  // DejaVu Sans, loaded on first use; null when the font file is missing.
+  Font* font();
+  void SetFont(std::shared_ptr<Font> font);
+
+  // Screen size in pixels: the size set here, else Input's window size, else 1280x720.
+  void SetScreenSize(Vec2 pixels) { screenOverride_ = pixels; }
+  Vec2 screenSize() const;
+
+  std::vector<UIRoot*> roots() const { return roots_; }
+  void RegisterRoot(UIRoot* root);
+  void UnregisterRoot(UIRoot* root);
+  const std::vector<UIToggle*>& toggles() const { return toggles_; }
+  void RegisterToggle(UIToggle* t);
+  void UnregisterToggle(UIToggle* t);
+
+  void Layout();
+  const UILayout& layout() const { return layout_; }
+  GameObject* HitTest(Vec2 screenPoint) const { return layout_.HitTest(screenPoint); }
+  // Queues the UI's quads as of the last layout; the caller did batch.Begin.
+  void Draw(SpriteBatch& batch);
+  // Begin, Draw and End on `batch`: the whole draw list of one frame.
+  void BuildDrawList(SpriteBatch& batch);
+
+  void ReportMissingSprite(std::string_view name);
+
+ private:
+  Engine& engine_;
+  UICamera camera_;
+  UILayout layout_;
+  Localization localization_;
+  bool localizationLoaded_ = false;
+  std::shared_ptr<UIAtlas> atlas_;
+  std::shared_ptr<Font> font_;
+  bool fontTried_ = false;
+  std::optional<Vec2> screenOverride_;
+  std::vector<UIRoot*> roots_;
+  std::vector<UIToggle*> toggles_;
+  std::unordered_set<std::string> missingSprites_;
+};
+
+}  // namespace engine
