@@ -63,6 +63,15 @@ void Rigidbody::MarkDirty() {
 
 void Rigidbody::RefreshColliders() { MarkDirty(); }
 
+void Rigidbody::EnsureBuilt() const {
+  if (dirty_ && world_) world_->Flush();
+}
+
+btRigidBody* Rigidbody::body() const {
+  EnsureBuilt();
+  return body_.get();
+}
+
 Collider* Rigidbody::ColliderForShape(int index) const {
   if (index >= 0 && index < static_cast<int>(compoundColliders_.size()) && compoundColliders_[index])
     return compoundColliders_[index];
@@ -198,7 +207,10 @@ void Rigidbody::BodyToObject(const btTransform& body, Vec3& pos, Quat& rot) cons
   pos = ToVec3(body.getOrigin()) - rot * comScaled_;
 }
 
-Vec3 Rigidbody::worldCenterOfMass() const { return ToVec3(body_->getCenterOfMassPosition()); }
+Vec3 Rigidbody::worldCenterOfMass() const {
+  EnsureBuilt();
+  return ToVec3(body_->getCenterOfMassPosition());
+}
 
 Vec3 Rigidbody::position() const {
   Vec3 p;
@@ -226,12 +238,14 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 }
 
 Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const {
+  EnsureBuilt();
   return ToVec3(body_->getVelocityInLocalPoint(ToBt(worldPoint) - body_->getCenterOfMassPosition()));
 }
 
 // ---- forces ----
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  EnsureBuilt();
   if (!Finite(force) || isKinematic_ || force == Vec3(0)) return;
   body_->activate(true);
   switch (mode) {
@@ -245,6 +259,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 void Rigidbody::AddRelativeForce(Vec3 localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
+  EnsureBuilt();
   if (!Finite(force) || !Finite(worldPoint) || isKinematic_ || force == Vec3(0)) return;
   body_->activate(true);
   const btVector3 rel = ToBt(worldPoint) - body_->getCenterOfMassPosition();
@@ -257,6 +272,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+  EnsureBuilt();
   if (!Finite(torque) || isKinematic_ || torque == Vec3(0)) return;
   body_->activate(true);
   btVector3 t = ToBt(torque);

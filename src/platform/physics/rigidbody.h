@@ -92,7 +92,8 @@ class Rigidbody : public Component {
 
   // Bullet's body for the vehicle package: the same object for the component's whole
   // life. Forces applied to it in FixedUpdate act in the physics step that follows.
-  btRigidBody* body() const { return body_.get(); }
+  // Pending collider changes are applied first, so its mass and inertia are current.
+  btRigidBody* body() const;
   // The colliders that form this body (solid ones first), as of the last rebuild.
   const std::vector<Collider*>& colliders() const { return colliders_; }
   // The collider behind child `index` of the compound shape (contact points and ray hits
@@ -114,6 +115,8 @@ class Rigidbody : public Component {
   void ApplyGravity();
   void ApplyFactors();
   void MarkDirty();
+  // Applies pending changes of this body now (forces need its mass and inertia).
+  void EnsureBuilt() const;
   // Sets comScaled_ (and centerOfMass_ when automatic) from the body's colliders.
   void UpdateCenterOfMass(const std::vector<Collider*>& colliders, const btTransform& objectFrame, Vec3 objectScale);
   // Object pose from the body's centre-of-mass pose and back.
