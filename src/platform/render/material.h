@@ -51,6 +51,12 @@ class Material {
   bool transparent = false;
   // Both sides drawn (leaves, flags, thin panels).
   bool doubleSided = false;
+  // Opaque materials draw in rising queue order, nearest first within a queue. Ground and
+  // roads go in GROUND_QUEUE, after what stands on them, so that the depth test hides
+  // them behind buildings before they are shaded.
+  static constexpr int GEOMETRY_QUEUE = 2000;
+  static constexpr int GROUND_QUEUE = 2100;
+  int renderQueue = GEOMETRY_QUEUE;
 
   bool IsTransparent() const { return transparent || color().w < 0.999f; }
 

@@ -27,6 +27,7 @@ void Mesh::ReleaseGpu() {
     glDeleteBuffers(1, &ebo_);
   }
   vao_ = vbo_ = ebo_ = 0;
+  instanceArraysOn_ = false;
   uploadedVertices_ = uploadedIndices_ = 0;
   dirty_ = true;
 }
@@ -91,6 +92,17 @@ void Mesh::BindInstanceBuffer(unsigned instanceBuffer, size_t offset) {
   glVertexAttribPointer(ATTR_INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
                         (void*)(offset + offsetof(InstanceData, color)));
   glVertexAttribDivisor(ATTR_INSTANCE_COLOR, 1);
+  instanceArraysOn_ = true;
+}
+
+void Mesh::BindSingleInstance(const InstanceData& instance) {
+  glBindVertexArray(vao_);
+  if (instanceArraysOn_) {
+    for (int a = ATTR_INSTANCE_MODEL; a <= ATTR_INSTANCE_COLOR; ++a) glDisableVertexAttribArray(a);
+    instanceArraysOn_ = false;
+  }
+  for (int c = 0; c < 4; ++c) glVertexAttrib4fv(ATTR_INSTANCE_MODEL + c, &instance.model[c][0]);
+  glVertexAttrib4fv(ATTR_INSTANCE_COLOR, &instance.color[0]);
 }
 
 }  // namespace engine

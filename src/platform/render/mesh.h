@@ -6,6 +6,12 @@
 
 namespace engine {
 
+// The per-instance data of an instanced draw: model matrix and material colour.
+struct InstanceData {
+  Mat4 model;
+  Color color;
+};
+
 // Geometry shared by renderers: the CPU data plus its GL buffers, uploaded on the
 // main thread the first time it is drawn (or again after MarkDirty). Shared through
 // shared_ptr: many renderers draw the same wheel.
@@ -45,6 +51,10 @@ class Mesh {
   // Points the per-instance attributes of this mesh's VAO at `instanceBuffer` from
   // byte `offset` (GL 3.3 and ES 3.0 have no base instance, so each draw re-points them).
   void BindInstanceBuffer(unsigned instanceBuffer, size_t offset);
+  // Binds the VAO for a single copy: the instance attributes are switched off and read
+  // from `instance` as constant values, which costs a software GL far less per draw
+  // than re-pointing arrays.
+  void BindSingleInstance(const InstanceData& instance);
 
  private:
   std::string name_;
@@ -52,13 +62,9 @@ class Mesh {
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   size_t uploadedVertices_ = 0, uploadedIndices_ = 0;
   unsigned generation_ = 0;
+  bool instanceArraysOn_ = false;
   bool dirty_ = true;
 };
 
-// The per-instance data of an instanced draw: model matrix and material colour.
-struct InstanceData {
-  Mat4 model;
-  Color color;
-};
 
 }  // namespace engine

@@ -159,10 +159,17 @@ MeshData MeshGenerator::Plane(float width, float depth, int cellsX, int cellsZ, 
 }
 
 MeshData MeshGenerator::RoadStrip(const std::vector<Vec3>& input, float width, const Color& color, float lift,
-                                  float metersPerV) {
+                                  float metersPerV, float maxSegmentLength) {
   std::vector<Vec3> pts;
-  for (const Vec3& p : input)
-    if (pts.empty() || glm::distance(pts.back(), p) > 1e-4f) pts.push_back(p);
+  for (const Vec3& p : input) {
+    if (!pts.empty() && glm::distance(pts.back(), p) <= 1e-4f) continue;
+    if (!pts.empty() && maxSegmentLength > 0) {
+      Vec3 from = pts.back();
+      int pieces = int(std::ceil(glm::distance(from, p) / maxSegmentLength));
+      for (int k = 1; k < pieces; ++k) pts.push_back(glm::mix(from, p, float(k) / pieces));
+    }
+    pts.push_back(p);
+  }
   Builder b(color);
   if (pts.size() < 2) return b.Finish();
   const Vec3 up(0, 1, 0);

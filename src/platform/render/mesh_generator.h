@@ -23,9 +23,12 @@ class MeshGenerator {
                         const Color& color = Color(1));
   // A flat ribbon along a polyline, `width` wide and lifted by `lift` (to sit above the
   // ground without z-fighting). Corners are mitred; v runs along the strip one unit per
-  // `metersPerV` metres and u from 0 (left) to 1 (right). Fewer than two distinct points give an empty mesh.
+  // `metersPerV` metres and u from 0 (left) to 1 (right). Segments longer than
+  // `maxSegmentLength` are cut into equal pieces: long thin triangles are slow to
+  // rasterise in software and would smear the per-vertex fog. Fewer than two distinct
+  // points give an empty mesh.
   static MeshData RoadStrip(const std::vector<Vec3>& points, float width, const Color& color = Color(1),
-                            float lift = 0.0f, float metersPerV = 1.0f);
+                            float lift = 0.0f, float metersPerV = 1.0f, float maxSegmentLength = 10.0f);
 };
 
 }  // namespace engine

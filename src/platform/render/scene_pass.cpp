@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
+#include "platform/render/mesh_generator.h"
 
 namespace engine {
 
@@ -17,8 +18,26 @@ Vec3 Rgb(const Color& c) { return Vec3(c); }
 
 auto GroupKey(const DrawItem& d) {
   const Material& m = *d.material;
-  return std::make_tuple(static_cast<int>(m.shader), m.mainTexture.get(), m.doubleSided, m.textureScale.x,
+  return std::make_tuple(m.renderQueue, static_cast<int>(m.shader), m.mainTexture.get(), m.doubleSided, m.textureScale.x,
                          m.textureScale.y, d.mesh, d.subMesh);
+}
+
+// The upper half of a sphere, down to a little below the horizon: under it the clear
+// colour (the horizon colour) shows, so the sky costs only the pixels it covers.
+MeshData SkyDome() {
+  MeshData sphere = MeshGenerator::Sphere(1.0f, 32, 16);
+  MeshData dome;
+  for (size_t i = 0; i + 2 < sphere.indices.size(); i += 3) {
+    float top = -1;
+    for (int k = 0; k < 3; ++k) top = std::max(top, sphere.vertices[sphere.indices[i + k]].position.y);
+    if (top < -0.05f) continue;
+    for (int k = 0; k < 3; ++k) {
+      dome.indices.push_back(static_cast<std::uint32_t>(dome.vertices.size()));
+      dome.vertices.push_back(sphere.vertices[sphere.indices[i + k]]);
+    }
+  }
+  dome.RecalculateBounds();
+  return dome;
 }
 
 }  // namespace
@@ -26,19 +45,23 @@ auto GroupKey(const DrawItem& d) {
 ScenePass::~ScenePass() {
   if (generation_ != GlContext::LiveGeneration() || !ready_) return;
   glDeleteBuffers(1, &instanceBuffer_);
-  glDeleteVertexArrays(1, &skyVao_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
 bool ScenePass::Init(const std::string& prelude, const std::string& dir) {
-  bool ok = lit_.Load(prelude, "", dir, "lit") && litShadowed_.Load(prelude, "#define SHADOWS 1\n", dir, "lit") &&
-            unlit_.Load(prelude, "#define UNLIT 1\n", dir, "lit") && sky_.Load(prelude, "", dir, "sky") &&
-            shadow_.Load(prelude, "", dir, "shadow");
-  if (!ok) return false;
+  for (int unlit = 0; unlit < 2; ++unlit)
+    for (int textured = 0; textured < 2; ++textured)
+      for (int shadowed = 0; shadowed < 2; ++shadowed) {
+        if (unlit && shadowed) continue;  // unlit surfaces ignore the sun
+        std::string defines = std::string(unlit ? "#define UNLIT 1\n" : "") +
+                              (textured ? "#define TEXTURED 1\n" : "") + (shadowed ? "#define SHADOWS 1\n" : "");
+        if (!surface_[unlit][textured][shadowed].Load(prelude, defines, dir, "lit")) return false;
+      }
+  if (!sky_.Load(prelude, "", dir, "sky") || !shadow_.Load(prelude, "", dir, "shadow")) return false;
   generation_ = GlContext::LiveGeneration();
   glGenBuffers(1, &instanceBuffer_);
-  glGenVertexArrays(1, &skyVao_);
+  skyDome_ = std::make_unique<Mesh>(SkyDome(), "sky dome");
 
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -66,8 +89,8 @@ bool ScenePass::Init(const std::string& prelude, const std::string& dir) {
 }
 
 ShaderProgram& ScenePass::ProgramFor(const Material& m) {
-  if (m.shader == MaterialShader::Unlit) return unlit_;
-  return shadowsThisFrame_ ? litShadowed_ : lit_;
+  const int unlit = m.shader == MaterialShader::Unlit;
+  return surface_[unlit][m.mainTexture ? 1 : 0][!unlit && shadowsThisFrame_];
 }
 
 Mat4 ScenePass::ShadowViewProjection(const CameraProjection& view, const RenderEnvironment& env) const {
@@ -94,7 +117,11 @@ void ScenePass::BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye,
   order_.clear();
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i].mesh && items[i].material && items[i].material->IsTransparent() == transparent) order_.push_back(i);
-  auto dist = [&](size_t i) { return glm::distance(items[i].worldBounds.Center(), eye); };
+  // Distance to the nearest point of the box: a long building beside the camera is near.
+  auto dist = [&](size_t i) {
+    const Bounds& b = items[i].worldBounds;
+    return glm::distance(glm::clamp(eye, b.min, b.max), eye);
+  };
   if (transparent) {
     std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return dist(a) > dist(b); });
   } else {
@@ -103,7 +130,7 @@ void ScenePass::BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye,
   for (size_t k = 0; k < order_.size(); ++k) {
     const DrawItem& d = items[order_[k]];
     bool newGroup = groups_.empty() || transparent || GroupKey(items[order_[k - 1]]) != GroupKey(d);
-    if (newGroup) groups_.push_back({d.mesh, d.subMesh, d.material, instances_.size(), 0, 1e30f});
+    if (newGroup) groups_.push_back({d.mesh, d.subMesh, d.material, instances_.size(), 0, 1e30f, d.material->renderQueue});
     Group& g = groups_.back();
     ++g.count;
     g.nearest = std::min(g.nearest, dist(order_[k]));
@@ -111,7 +138,9 @@ void ScenePass::BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye,
   }
   // Opaque groups nearest first, so the depth test rejects hidden pixels before shading.
   if (!transparent)
-    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+      return a.queue != b.queue ? a.queue < b.queue : a.nearest < b.nearest;
+    });
 }
 
 void ScenePass::UploadInstances() {
@@ -133,9 +162,8 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
       p->Use();
       current = p;
     }
-    if (!shadowPass) {
-      const Texture* tex = g.material->mainTexture ? g.material->mainTexture.get() : Texture::White().get();
-      tex->Bind(0);
+    if (!shadowPass && g.material->mainTexture) {
+      g.material->mainTexture->Bind(0);
       p->Set("uTexScale", g.material->textureScale);
     }
     int wantCull = g.material->doubleSided ? 0 : 1;
@@ -143,10 +171,15 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
       wantCull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
       cull = wantCull;
     }
-    g.mesh->BindInstanceBuffer(instanceBuffer_, g.firstInstance * sizeof(InstanceData));
     SubMesh sm = g.mesh->Data().GetSubMesh(std::min(g.subMesh, g.mesh->Data().SubMeshCount() - 1));
-    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
-                            (void*)(size_t(sm.indexStart) * sizeof(std::uint32_t)), GLsizei(g.count));
+    const void* first = (void*)(size_t(sm.indexStart) * sizeof(std::uint32_t));
+    if (g.count == 1) {
+      g.mesh->BindSingleInstance(instances_[g.firstInstance]);
+      glDrawElements(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first);
+    } else {
+      g.mesh->BindInstanceBuffer(instanceBuffer_, g.firstInstance * sizeof(InstanceData));
+      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first, GLsizei(g.count));
+    }
     if (shadowPass) {
       ++stats_.shadowDrawCalls;
     } else {
@@ -198,7 +231,7 @@ void ScenePass::SetFrameUniforms(ShaderProgram& p, const ViewSetup& view, const 
   p.Set("uFogColor", Rgb(env.fogColor));
   p.Set("uFogRange", env.fog ? Vec2(env.fogStart, env.fogEnd) : Vec2(0));
   p.Set("uMainTex", 0);
-  if (&p == &litShadowed_) {
+  if (p.Location("uShadowMatrix") >= 0) {
     p.Set("uShadowMatrix", shadowMatrix_);
     p.Set("uShadowMap", 1);
     p.Set("uShadowStrength", env.shadowStrength);
@@ -206,22 +239,24 @@ void ScenePass::SetFrameUniforms(ShaderProgram& p, const ViewSetup& view, const 
 }
 
 void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
+  if (!skyDome_->Upload()) return;
   sky_.Use();
-  sky_.Set("uInverseViewProj", glm::inverse(view.projection.ViewProjection()));
+  sky_.Set("uViewRotProj", view.projection.Projection() * Mat4(glm::mat3(view.projection.View())));
   sky_.Set("uSkyTop", Rgb(env.skyTop));
   sky_.Set("uSkyHorizon", Rgb(env.skyHorizon));
   sky_.Set("uSkyGround", Rgb(env.skyGround));
   sky_.Set("uSunDir", glm::normalize(env.sunDirection));
   sky_.Set("uSunColor", Rgb(env.sunColor));
-  // Drawn after the opaque pass at the far plane: only uncovered pixels pay for it.
-  glDepthFunc(GL_LEQUAL);
+  // Drawn first, with no depth test or write: a software rasteriser pays as much for a
+  // depth-rejected pixel as for a shaded one, so testing against the city saves nothing.
+  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(skyDome_->Vao());
+  glDrawElements(GL_TRIANGLES, GLsizei(skyDome_->Data().indices.size()), GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
+  glEnable(GL_DEPTH_TEST);
   ++stats_.drawCalls;
 }
 
@@ -249,12 +284,15 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   }
-  for (ShaderProgram* p : {&lit_, &litShadowed_, &unlit_}) SetFrameUniforms(*p, view, env);
+  for (auto& a : surface_)
+    for (auto& b : a)
+      for (ShaderProgram& p : b)
+        if (p.Valid()) SetFrameUniforms(p, view, env);
 
+  if (view.clear == ClearMode::Sky) DrawSky(view, env);
   BuildGroups(items, view.projection.Position(), false);
   UploadInstances();
   DrawGroups(nullptr, false);
-  if (view.clear == ClearMode::Sky) DrawSky(view, env);
 
   BuildGroups(items, view.projection.Position(), true);
   if (!groups_.empty()) {

@@ -78,6 +78,7 @@ class ScenePass {
     size_t firstInstance;
     size_t count;
     float nearest;
+    int queue;
   };
   ShaderProgram& ProgramFor(const Material& m);
   void BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye, bool transparent);
@@ -88,10 +89,12 @@ class ScenePass {
 
   bool ready_ = false;
   unsigned generation_ = 0;
-  ShaderProgram lit_, litShadowed_, unlit_, sky_, shadow_;
+  // Variants of the surface shader: [unlit][textured][shadowed].
+  ShaderProgram surface_[2][2][2];
+  ShaderProgram sky_, shadow_;
+  std::unique_ptr<Mesh> skyDome_;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
-  unsigned skyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   bool shadowsThisFrame_ = false;
   Mat4 shadowMatrix_{1};

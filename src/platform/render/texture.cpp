@@ -32,7 +32,11 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 }
 
 std::shared_ptr<Texture> Texture::White() {
-  static std::shared_ptr<Texture> white = Create(1, 1, {255, 255, 255, 255}, "white");
+  static std::shared_ptr<Texture> white = [] {
+    auto t = Create(1, 1, {255, 255, 255, 255}, "white");
+    t->linearFilter = false;  // one texel: filtering would only cost time
+    return t;
+  }();
   return white;
 }
 
