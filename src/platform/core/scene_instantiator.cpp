@@ -20,7 +20,7 @@ double Now() {
 }  // namespace
 
 SceneInstantiator::SceneInstantiator(Engine& engine, std::shared_ptr<const nlohmann::json> doc, std::string file,
-                                     int sceneHandle, Transform* parent)
+                                     int sceneHandle, Transform* parent, int knownTotal)
     : engine_(engine), doc_(std::move(doc)), file_(std::move(file)), sceneHandle_(sceneHandle), parent_(parent) {
   if (!doc_ || !doc_->is_object()) {
     done_ = true;
@@ -33,8 +33,16 @@ SceneInstantiator::SceneInstantiator(Engine& engine, std::shared_ptr<const nlohm
     done_ = true;
     return;
   }
-  total_ = CountNodes(*it);
+  // Counting walks the whole document: a few milliseconds for a big scene, so the
+  // scene manager counts on the worker that parsed it.
+  total_ = knownTotal >= 0 ? knownTotal : CountNodes(*it);
   for (auto n = it->rbegin(); n != it->rend(); ++n) stack_.push_back({&*n, parent_});
+}
+
+int SceneInstantiator::CountObjects(const nlohmann::json& doc) {
+  if (!doc.is_object()) return 0;
+  auto it = doc.find("objects");
+  return it == doc.end() ? 0 : CountNodes(*it);
 }
 
 int SceneInstantiator::CountNodes(const nlohmann::json& nodes) {
@@ -57,6 +65,7 @@ bool SceneInstantiator::Step(double budgetSeconds) {
   if (done_) return true;
   double deadline = budgetSeconds > 0 ? Now() + budgetSeconds : 0;
   int sinceCheck = 0;
+  const bool createdSome = !stack_.empty();
   while (!stack_.empty()) {
     Pending p = stack_.back();
     stack_.pop_back();
@@ -66,6 +75,8 @@ bool SceneInstantiator::Step(double budgetSeconds) {
       if (Now() >= deadline) return false;
     }
   }
+  // Resolving every reference of a big scene is a slice of its own when the budget is spent.
+  if (createdSome && deadline > 0 && Now() >= deadline) return false;
   for (auto& f : fixups_) f();
   fixups_.clear();
   done_ = true;

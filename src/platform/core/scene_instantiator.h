@@ -25,8 +25,10 @@ class Transform;
 // or {"template": "path", ...overrides of name, tag, layer, active, transform}.
 class SceneInstantiator {
  public:
+  // `knownTotal` is the document's object count when the caller has it (counted on the
+  // worker that parsed the file); otherwise it is counted here.
   SceneInstantiator(Engine& engine, std::shared_ptr<const nlohmann::json> doc, std::string file, int sceneHandle,
-                    Transform* parent = nullptr);
+                    Transform* parent = nullptr, int knownTotal = -1);
 
   // Creates objects until `budgetSeconds` of wall time have passed (<= 0: no limit).
   // Returns true once every object exists and references are resolved.
@@ -40,6 +42,8 @@ class SceneInstantiator {
   // their scene is still loading. Returns the first root or null.
   static GameObject* InstantiateNow(Engine& engine, const std::string& path, int sceneHandle, Transform* parent,
                                     std::vector<GameObject*>* roots = nullptr);
+  // Objects in a document, children included (0 when it has no "objects" array).
+  static int CountObjects(const nlohmann::json& doc);
 
  private:
   struct Pending {

@@ -90,10 +90,12 @@ void SceneManager::StartRead(const std::shared_ptr<Job>& job) {
   engine_.workers().Submit([engine, weak, path] {
     std::string err;
     auto doc = engine->templates().Read(path, &err);
-    engine->mainThread().Post([weak, doc, err] {
+    int count = doc ? SceneInstantiator::CountObjects(*doc) : 0;
+    engine->mainThread().Post([weak, doc, err, count] {
       if (auto j = weak.lock()) {
         j->doc = doc;
         j->readError = err;
+        j->objectCount = count;
         j->readDone = true;
       }
     });
@@ -114,11 +116,17 @@ bool SceneManager::Advance(Job& job, double budget) {
       return true;
     }
     if (!job.doc) Log::Error("Scene " + job.path + ": " + job.readError);
-    job.inst = std::make_unique<SceneInstantiator>(engine_, job.doc, job.path, job.sceneHandle);
+    job.inst = std::make_unique<SceneInstantiator>(engine_, job.doc, job.path, job.sceneHandle, nullptr,
+                                                   job.objectCount);
   }
-  bool done = job.inst->Step(budget);
-  job.op->SetProgress(0.9f * job.inst->progress());
-  if (!done) return false;
+  if (!job.created) {
+    bool done = job.inst->Step(budget);
+    job.op->SetProgress(0.9f * job.inst->progress());
+    if (!done) return false;
+    job.created = true;
+    // Waking a whole scene is the heaviest single step of a load: it gets a frame of its own.
+    if (budget > 0) return false;
+  }
   Finish(job);
   return true;
 }
@@ -139,6 +147,16 @@ void SceneManager::Finish(Job& job) {
   w.CompleteSceneLoad(job.sceneHandle);
   sceneLoaded.Raise(scene, job.mode);
   job.op->Complete();
+  ReleaseDocument(job);
+}
+
+void SceneManager::ReleaseDocument(Job& job) {
+  job.inst.reset();
+  if (!job.doc) return;
+  // Freeing a parsed scene of thousands of objects costs milliseconds (and leaves the
+  // allocator to tidy up in the next frame): the worker that parsed it frees it.
+  std::shared_ptr<const nlohmann::json> doc = std::move(job.doc);
+  engine_.workers().Submit([doc = std::move(doc)]() mutable { doc.reset(); });
 }
 
 void SceneManager::EndOfFrame() {

@@ -68,7 +68,9 @@ class SceneManager {
     std::shared_ptr<AsyncOperation> op;
     std::shared_ptr<const nlohmann::json> doc;
     std::string readError;
+    int objectCount = -1;  // counted on the worker
     bool readDone = false;
+    bool created = false;  // every object exists; the scene is finished in the next frame
     int sceneHandle = -1;
     std::unique_ptr<SceneInstantiator> inst;
   };
@@ -82,6 +84,7 @@ class SceneManager {
   // Returns true once the job has finished.
   bool Advance(Job& job, double budget);
   void Finish(Job& job);
+  void ReleaseDocument(Job& job);
 
   Engine& engine_;
   std::vector<std::string> buildList_;
