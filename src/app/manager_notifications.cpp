@@ -1,0 +1,47 @@
+#include "app/manager_notifications.h"
+
+#include "platform/core/log.h"
+
+namespace tarmac {
+
+IngameNotifications* Manager_Notifications::ingameNotifications() {
+  if (!ingameNotifications_) ingameNotifications_ = GetComponent<IngameNotifications>();
+  return ingameNotifications_.Get();
+}
+
+IngameNotifications* Manager_Notifications::Dialogs() {
+  IngameNotifications* dialogs = ingameNotifications();
+  if (!dialogs && !warnedMissing_) {
+    engine::Log::Error("Manager_Notifications has no IngameNotifications on its object: dialogs are not shown",
+                       gameObject());
+    warnedMissing_ = true;
+  }
+  return dialogs;
+}
+
+void Manager_Notifications::RequestOkIngameNotification(const std::string& message, const std::string& OKMessage) {
+  if (IngameNotifications* dialogs = Dialogs()) dialogs->RequestOKIngameNotification(message, OKMessage);
+}
+
+void Manager_Notifications::RequestYesNoIngameNotification(const std::string& title, const std::string& message,
+                                                           std::optional<std::string> noMessage,
+                                                           std::optional<std::string> yesMessage,
+                                                           engine::UICallback noCallback,
+                                                           engine::UICallback yesCallback) {
+  if (IngameNotifications* dialogs = Dialogs())
+    dialogs->RequestYesNoIngameNotification(title, message, std::move(noMessage), std::move(yesMessage),
+                                            std::move(noCallback), std::move(yesCallback));
+}
+
+void Manager_Notifications::RequestFullScreenYesNoIngameNotification(const std::string& title,
+                                                                     const std::string& message,
+                                                                     std::optional<std::string> noMessage,
+                                                                     std::optional<std::string> yesMessage,
+                                                                     engine::UICallback noCallback,
+                                                                     engine::UICallback yesCallback) {
+  if (IngameNotifications* dialogs = Dialogs())
+    dialogs->RequestFullScreenYesNoIngameNotification(title, message, std::move(noMessage), std::move(yesMessage),
+                                                      std::move(noCallback), std::move(yesCallback));
+}
+
+}  // namespace tarmac
