@@ -18,7 +18,11 @@ struct BodyTuning {
   float massKg = 1300;
   // Principal moments about the local axes: x pitch, y yaw, z roll.
   Vec3f inertiaKgM2 = {2000, 2200, 520};
-  // Collision box of the body, placed relative to the centre of mass.
+  // Where the centre of mass sits in the car object's own frame (origin on the ground
+  // under the middle of the car); the wheel mounts below are relative to this point.
+  Vec3f centreOfMassM = {0, 0.57f, 0};
+  // Collision box of the body, placed relative to the centre of mass (the proving
+  // ground's body; in a scene the car's colliders come from its template).
   Vec3f halfExtentsM = {0.86f, 0.42f, 2.05f};
   Vec3f boxCentreM = {0, 0.22f, -0.15f};
 };

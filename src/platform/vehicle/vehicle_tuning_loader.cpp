@@ -81,6 +81,7 @@ void ReadBody(Reader& r, const json& j, BodyTuning& b) {
   const std::string p = "body.";
   r.Float(j, p, "massKg", b.massKg, 1.0f);
   r.Vec(j, p, "inertiaKgM2", b.inertiaKgM2, false);
+  r.Vec(j, p, "centreOfMassM", b.centreOfMassM, true);
   r.Vec(j, p, "halfExtentsM", b.halfExtentsM, false);
   r.Vec(j, p, "boxCentreM", b.boxCentreM, true);
 }
