@@ -155,8 +155,10 @@ class SelfDestruct : public Component {
   explicit SelfDestruct(Mode m = COMPONENT_IN_AWAKE) : mode(m) {}
   Mode mode;
   void Awake() override {
-    if (mode == COMPONENT_IN_AWAKE) engine().DestroyImmediate(this);
-    if (mode == OBJECT_IN_AWAKE) engine().DestroyImmediate(gameObject());
+    if (mode == COMPONENT_IN_AWAKE)
+      engine().DestroyImmediate(this);
+    else if (mode == OBJECT_IN_AWAKE)
+      engine().DestroyImmediate(gameObject());
   }
   void OnEnable() override {
     if (mode == COMPONENT_IN_ON_ENABLE) engine().DestroyImmediate(this);
