@@ -1,6 +1,7 @@
 #include "platform/physics/contact_tracker.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -103,16 +104,26 @@ void ContactTracker::GatherTrigger(btPersistentManifold& m, BodyTag* t0, BodyTag
     if (m.getContactPoint(k).getDistance() < m.getContactPoint(deepest).getDistance()) deepest = k;
   const btManifoldPoint& pt = m.getContactPoint(deepest);
   BodyTag* otherOwner = other->owner();
+  const int otherIndex = other->collider ? -1 : (firstIsTrigger ? pt.m_index1 : pt.m_index0);
   Key key = MakeKey(trig, otherOwner);
   auto it = pairs_.find(key);
   if (it != pairs_.end() && it->second.trigger) {
-    it->second.seen = step_;
+    Pair& p = it->second;
+    p.seen = step_;
+    // A pair that began this step names the body's first collider (hierarchy order)
+    // that is inside, whichever manifold came first.
+    if (p.order >= firstNew_ && pt.getDistance() <= TRIGGER_ENTER_DISTANCE && otherIndex >= 0 &&
+        otherIndex < p.bIndex) {
+      p.bIndex = otherIndex;
+      p.bCollider = ColliderAt(other, otherIndex);
+    }
     return;
   }
   if (pt.getDistance() > TRIGGER_ENTER_DISTANCE) return;
   Pair& p = Begin(key, true, trig, otherOwner);
   p.aCollider = trig->collider;
-  p.bCollider = ColliderAt(other, firstIsTrigger ? pt.m_index1 : pt.m_index0);
+  p.bIndex = otherIndex < 0 ? INT_MAX : otherIndex;
+  p.bCollider = ColliderAt(other, otherIndex);
 }
 
 void ContactTracker::GatherCollision(btPersistentManifold& m, BodyTag* t0, BodyTag* t1) {

@@ -58,6 +58,7 @@ class ContactTracker {
     BodyTag* a = nullptr;
     BodyTag* b = nullptr;
     Ref<Collider> aCollider, bCollider;
+    int bIndex = 0;  // compound child behind bCollider (trigger pairs)
     std::uint64_t order = 0;
     std::uint64_t seen = 0;
     // Gathered in the step the pair began, for its enter reports.
