@@ -81,6 +81,29 @@ TEST_F(VehicleComponents, CarStandsOnItsWheelsAndDrivesOff) {
   EXPECT_NEAR(car->speed(), 0.0f, 0.05f);
 }
 
+TEST_F(VehicleComponents, WheelModelsFollowTheirWheels) {
+  Ground();
+  VehiclePhysics* car = Car();
+  const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+  for (int i = 0; i < VehicleModel::WHEELS; ++i) {
+    GameObject* w = t.Create(names[i]);
+    w->transform().SetParent(&car->transform());
+    car->wheelModels[i] = w;
+  }
+  Drive(car, 0.5f, 0.5f, 2);
+  for (int i = 0; i < VehicleModel::WHEELS; ++i) {
+    SCOPED_TRACE(names[i]);
+    const WheelState& w = car->model()->wheel(i);
+    const Vec3 shown = car->wheelModels[i]->transform().position();
+    EXPECT_LT(glm::distance(shown, Vec3(w.centre.x(), w.centre.y(), w.centre.z())), 0.02f);
+    // Front wheels turned by the steering, relative to the car.
+    const Vec3 axle = glm::inverse(car->transform().rotation()) * car->wheelModels[i]->transform().right();
+    const float yaw = std::atan2(-axle.z, axle.x) * 57.29578f;
+    EXPECT_NEAR(yaw, w.steerDeg, 0.1f);
+  }
+  EXPECT_GT(car->model()->wheel(VehicleModel::FRONT_LEFT).steerDeg, 5.0f);
+}
+
 TEST_F(VehicleComponents, SteeringUpdatesTurnAnInteriorWheelByAngleOverMaximum) {
   Ground();
   VehiclePhysics* car = Car();
