@@ -1,7 +1,9 @@
 // Headless driving tests of a car on the proving ground, printed as a table of figures
 // against the targets of the compact car.
 //
-//   driving_harness [tuning.json]     (default: assets/vehicles/compact.json)
+//   driving_harness [--traffic] [tuning.json]     (default: assets/vehicles/compact.json)
+//
+// --traffic runs the car with the traffic mode's sub-steps.
 #include <cstdio>
 #include <string>
 
@@ -14,7 +16,7 @@ using namespace engine;
 namespace {
 
 void Row(const char* name, const std::string& value, const char* target, bool ok) {
-  std::printf("| %-44s | %-18s | %-22s | %-4s |\n", name, value.c_str(), target, ok ? "ok" : "MISS");
+  std::printf("| %-46s | %-18s | %-22s | %-4s |\n", name, value.c_str(), target, ok ? "ok" : "MISS");
 }
 
 std::string Fmt(const char* format, double v) {
@@ -26,10 +28,16 @@ std::string Fmt(const char* format, double v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : VehicleTuningLoader::AssetPath("compact");
+  bool traffic = false;
+  std::string path = VehicleTuningLoader::AssetPath("compact");
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--traffic") traffic = true;
+    else path = argv[i];
+  }
   VehicleTuning t;
   if (!VehicleTuningLoader::LoadFile(path, t)) return 1;
-  std::printf("Car: %s (%s)\n\n", t.name.c_str(), path.c_str());
+  if (traffic) t.simulation.subSteps = t.simulation.trafficSubSteps;
+  std::printf("Car: %s (%s), %d sub-steps per 0.02 s step\n\n", t.name.c_str(), path.c_str(), t.simulation.subSteps);
 
   const AccelerationFigures acc = DrivingManoeuvres::Acceleration(t);
   const BrakingFigures absOn = DrivingManoeuvres::Braking(t, true);
@@ -43,8 +51,8 @@ int main(int argc, char** argv) {
   const auto hashA = DrivingManoeuvres::TrajectoryHashOfScriptedDrive(t);
   const auto hashB = DrivingManoeuvres::TrajectoryHashOfScriptedDrive(t);
 
-  std::printf("| %-44s | %-18s | %-22s | %-4s |\n", "figure", "measured", "target", "");
-  std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(20, '-').c_str(),
+  std::printf("| %-46s | %-18s | %-22s | %-4s |\n", "figure", "measured", "target", "");
+  std::printf("|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(20, '-').c_str(),
               std::string(24, '-').c_str(), std::string(6, '-').c_str());
   Row("0-100 km/h", Fmt("%.2f s", acc.zeroTo100S), "9-11 s", acc.zeroTo100S >= 9 && acc.zeroTo100S <= 11);
   Row("top speed", Fmt("%.1f km/h", acc.topSpeedKmh), "190-215 km/h", acc.topSpeedKmh >= 190 && acc.topSpeedKmh <= 215);

@@ -74,8 +74,8 @@ struct GearboxTuning {
   // Upshift revs at light and at full throttle; downshift revs likewise (kick-down at full).
   float upshiftRpmLightThrottle = 2600;
   float upshiftRpmFullThrottle = 6000;
-  float downshiftRpmLightThrottle = 1300;
-  float downshiftRpmFullThrottle = 3400;
+  float downshiftRpmLightThrottle = 1200;
+  float downshiftRpmFullThrottle = 2800;
   // Forward speed below which a backwards demand selects reverse (and the other way round).
   float reverseSelectSpeedMps = 1.0f;
   // No new shift until the car has spent this long in a gear, so the box never hunts.
@@ -103,8 +103,8 @@ struct BrakeTuning {
 struct SteeringTuning {
   float lockDeg = 34;
   // Lock narrows with speed toward this angle; at lockSpeedMps it is halfway there.
-  float lockAtSpeedDeg = 5;
-  float lockSpeedMps = 22;
+  float lockAtSpeedDeg = 4;
+  float lockSpeedMps = 11;
 };
 
 struct TyreTuning {
