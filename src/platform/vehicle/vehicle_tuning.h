@@ -28,8 +28,8 @@ struct BodyTuning {
 };
 
 struct AeroTuning {
-  float dragCoefficient = 0.33f;
-  float frontalAreaM2 = 2.15f;
+  float dragCoefficient = 0.34f;
+  float frontalAreaM2 = 2.2f;
   float airDensityKgPerM3 = 1.225f;
   // Downforce per squared speed, spread over the axles by their static load share.
   float downforceNsqPerMsq = 0.0f;
@@ -41,7 +41,7 @@ struct EngineTuning {
   float inertiaKgM2 = 0.18f;
   // Full-throttle torque against revs, ascending rpm.
   std::vector<std::pair<float, float>> torqueCurveRpmNm = {
-      {700, 120}, {1500, 160}, {2500, 185}, {3500, 196}, {4500, 198}, {5500, 190}, {6000, 182}, {6500, 160}, {7000, 120}};
+      {700, 120}, {1500, 160}, {2500, 185}, {3500, 196}, {4500, 198}, {5500, 190}, {6000, 176}, {6500, 155}, {7000, 120}};
   // Drag of an engine with its throttle closed: constant part plus a part per 1000 rpm.
   float frictionTorqueNm = 14;
   float frictionTorqueNmPerKrpm = 5;
