@@ -64,7 +64,7 @@ class VehicleComponents : public ::testing::Test {
 TEST_F(VehicleComponents, CarStandsOnItsWheelsAndDrivesOff) {
   Ground();
   VehiclePhysics* car = Car();
-  Step(100);
+  Step(300);  // parked long enough for Bullet to put a body to sleep
   ASSERT_NE(car->model(), nullptr);
   EXPECT_EQ(car->model()->GroundedWheels(), 4);
   EXPECT_NEAR(car->speed(), 0.0f, 0.01f);

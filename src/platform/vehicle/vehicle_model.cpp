@@ -42,11 +42,8 @@ VehicleModel::VehicleModel(const VehicleTuning& tuning, btRigidBody* body, Wheel
   wheelbase_ = std::max(0.5f, tuning_.front.zM - tuning_.rear.zM);
   SetSubSteps(tuning_.simulation.subSteps);
   BuildWheels();
-  if (body_) {
-    // The car runs its own model every step; Bullet must not put it to sleep under it.
-    body_->setActivationState(DISABLE_DEACTIVATION);
-    lastGoodTransform_ = body_->getWorldTransform();
-  }
+  // The car runs its own model every step; Bullet must not put it to sleep under it.
+  if (body_) lastGoodTransform_ = body_->getWorldTransform();
 }
 
 void VehicleModel::BuildWheels() {
@@ -91,6 +88,8 @@ float VehicleModel::DroopHeightM() const {
 
 void VehicleModel::Step(float dt) {
   if (!body_ || !(dt > 0.0f) || !std::isfinite(dt)) return;
+  // Whoever re-adds the body to its world may have let it sleep again.
+  if (body_->getActivationState() != DISABLE_DEACTIVATION) body_->forceActivationState(DISABLE_DEACTIVATION);
   BodyState s;
   if (!ReadBody(s)) {
     RecoverFromBadState();
