@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 
@@ -11,6 +12,7 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+std::atomic<std::uint64_t> g_runs{0};
 }
 
 Engine& Engine::Current() {
@@ -29,6 +31,7 @@ Engine::Engine(EngineOptions options)
       workers_(std::make_unique<WorkerPool>(options_.workerThreads)),
       world_(*this),
       scenes_(*this) {
+  runId_ = ++g_runs;
   previous_ = g_current;
   g_current = this;
   // The backend raises focus and pause on the application; every component hears them.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class Engine {
   // The engine of this process; the game's static lookups (managers) go through it.
   static Engine& Current();
   static Engine* CurrentOrNull();
+  // Numbers the engines of this process from 1: static per-run state of the game (the
+  // managers' lookups) starts afresh when a new engine runs, as it does in tests.
+  std::uint64_t runId() const { return runId_; }
 
   Time& time() { return time_; }
   World& world() { return world_; }
@@ -107,6 +111,7 @@ class Engine {
   SceneManager scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   Engine* previous_ = nullptr;
+  std::uint64_t runId_ = 0;
   bool shutDown_ = false;
 };
 
