@@ -51,32 +51,6 @@ Color AtlasCanvas::At(int x, int y) const {
   return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
-void AtlasCanvas::Blend(int x, int y, const Color& c, float coverage) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  float a = c.w * coverage;
-  if (a <= 0) return;
-  Color& d = pixels_[static_cast<size_t>(y) * width_ + x];
-  float outA = a + d.w * (1 - a);
-  if (outA <= 0) return;
-  Vec3 rgb = (Vec3(c) * a + Vec3(d) * d.w * (1 - a)) / outA;
-  d = Color(rgb, outA);
-}
-
-void AtlasCanvas::FillSdf(const Sdf& sdf, const std::function<Color(Vec2)>& colorAt, Vec2 min, Vec2 max) {
-  int x0 = std::max(0, int(std::floor(min.x)) - 1), y0 = std::max(0, int(std::floor(min.y)) - 1);
-  int x1 = std::min(width_, int(std::ceil(max.x)) + 1), y1 = std::min(height_, int(std::ceil(max.y)) + 1);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      Vec2 p(x + 0.5f, y + 0.5f);
-      float cov = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
-      if (cov > 0) Blend(x, y, colorAt(p), cov);
-    }
-}
-
-void AtlasCanvas::FillSdf(const Sdf& sdf, const Color& color, Vec2 min, Vec2 max) {
-  FillSdf(sdf, [&color](Vec2) { return color; }, min, max);
-}
-
 float AtlasCanvas::RoundedBoxSdf(Vec2 p, Vec2 centre, Vec2 half, float r) {
   r = std::min({r, half.x, half.y});
   Vec2 q = glm::abs(p - centre) - (half - Vec2(r));
@@ -199,7 +173,8 @@ bool AtlasCanvas::DrawTextCentred(std::string_view utf8, Vec2 centre, float px, 
     int ox = int(std::floor(penX)) + xoff, oy = int(std::round(baseline)) + yoff;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        if (bmp[y * w + x]) Blend(ox + x, oy + y, color, bmp[y * w + x] / 255.0f);
+        if (bmp[y * w + x] && ox + x >= 0 && oy + y >= 0 && ox + x < width_ && oy + y < height_)
+          Blend(ox + x, oy + y, color, bmp[y * w + x] / 255.0f);
     stbtt_FreeBitmap(bmp, nullptr);
     int adv, lsb;
     stbtt_GetCodepointHMetrics(&info, int(text[i]), &adv, &lsb);
@@ -210,28 +185,31 @@ bool AtlasCanvas::DrawTextCentred(std::string_view utf8, Vec2 centre, float px, 
 }
 
 void AtlasCanvas::CopyTo(std::vector<std::uint8_t>& dst, int dstWidth, int x, int y) const {
-  auto to8 = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-  for (int j = 0; j < height_; ++j)
-    for (int i = 0; i < width_; ++i) {
-      Color c = pixels_[static_cast<size_t>(j) * width_ + i];
+  auto to8 = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  for (int j = 0; j < height_; ++j) {
+    const Color* row = &pixels_[static_cast<size_t>(j) * width_];
+    std::uint8_t* out = &dst[(static_cast<size_t>(y + j) * dstWidth + x) * 4];
+    for (int i = 0; i < width_; ++i, out += 4) {
+      Color c = row[i];
       if (c.w <= 0) {
         // A transparent texel takes the colour of its painted neighbours, so bilinear
         // filtering at a shape's edge does not fade it toward black.
         Vec3 sum(0);
         float n = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            Color o = At(i + dx, j + dy);
-            if (o.w > 0) sum += Vec3(o) * o.w, n += o.w;
+        for (int dy = std::max(0, j - 1); dy <= std::min(height_ - 1, j + 1); ++dy)
+          for (int dx = std::max(0, i - 1); dx <= std::min(width_ - 1, i + 1); ++dx) {
+            const Color& o = pixels_[static_cast<size_t>(dy) * width_ + dx];
+            sum += Vec3(o) * o.w;
+            n += o.w;
           }
         c = n > 0 ? Color(sum / n, 0) : Color(0);
       }
-      size_t o = (static_cast<size_t>(y + j) * dstWidth + (x + i)) * 4;
-      dst[o + 0] = to8(c.x);
-      dst[o + 1] = to8(c.y);
-      dst[o + 2] = to8(c.z);
-      dst[o + 3] = to8(c.w);
+      out[0] = to8(c.x);
+      out[1] = to8(c.y);
+      out[2] = to8(c.z);
+      out[3] = to8(c.w);
     }
+  }
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,18 +18,17 @@ namespace engine {
 // Coordinates are pixels from the top-left corner, y down; pixel centres at +0.5.
 class AtlasCanvas {
  public:
-  using Sdf = std::function<float(Vec2)>;
-
   AtlasCanvas(int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }
   Color At(int x, int y) const;
 
-  // Paints `color` where `sdf` < 0 within the bounding box (x0, y0)-(x1, y1).
-  void FillSdf(const Sdf& sdf, const Color& color, Vec2 min, Vec2 max);
-  // As FillSdf, with the colour given per pixel (gradients).
-  void FillSdf(const Sdf& sdf, const std::function<Color(Vec2)>& colorAt, Vec2 min, Vec2 max);
+  // Paints where `sdf` (a callable Vec2 -> float) is below 0 within the box min..max;
+  // `colorAt` is a Color or a callable Vec2 -> Color (gradients). Templates, so the
+  // shape's distance function inlines: the atlas is painted at start-up.
+  template <typename F, typename C>
+  void FillSdf(const F& sdf, const C& colorAt, Vec2 min, Vec2 max);
 
   void FillRect(Vec2 min, Vec2 max, const Color& color);
   void FillRoundedRect(Vec2 min, Vec2 max, float radius, const Color& color);
@@ -53,10 +55,30 @@ class AtlasCanvas {
   static float SegmentSdf(Vec2 p, Vec2 a, Vec2 b, float halfWidth);
 
  private:
-  void Blend(int x, int y, const Color& c, float coverage);
+  void Blend(int x, int y, const Color& c, float coverage) {
+    const float a = c.w * coverage;
+    if (a <= 0) return;
+    Color& d = pixels_[static_cast<size_t>(y) * width_ + x];
+    const float outA = a + d.w * (1 - a);
+    d = Color((Vec3(c) * a + Vec3(d) * (d.w * (1 - a))) / outA, outA);
+  }
 
   int width_, height_;
   std::vector<Color> pixels_;
 };
+
+template <typename F, typename C>
+void AtlasCanvas::FillSdf(const F& sdf, const C& colorAt, Vec2 min, Vec2 max) {
+  const int x0 = std::max(0, int(std::floor(min.x)) - 1), y0 = std::max(0, int(std::floor(min.y)) - 1);
+  const int x1 = std::min(width_, int(std::ceil(max.x)) + 1), y1 = std::min(height_, int(std::ceil(max.y)) + 1);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Vec2 p(x + 0.5f, y + 0.5f);
+      const float cov = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
+      if (cov <= 0) continue;
+      if constexpr (std::is_invocable_v<C, Vec2>) Blend(x, y, colorAt(p), cov);
+      else Blend(x, y, colorAt, cov);
+    }
+}
 
 }  // namespace engine

@@ -121,6 +121,8 @@ void RegisterUiComponents(ComponentRegistry& r) {
   WidgetFields(r.Register<UISprite>("UISprite"))
       .Field("spriteName", &UISprite::spriteName)
       .Field("type", &UISprite::type)
+      // "type" names the component in a scene file, so files set the sprite's kind here.
+      .Field("spriteType", &UISprite::type)
       .Field("fillDirection", &UISprite::fillDirection)
       .Field("fillAmount", &UISprite::fillAmount)
       .Field("invertFill", &UISprite::invertFill);

@@ -80,14 +80,18 @@ void UILayout::Visit(Transform& t, State st) {
     if (!w->visible) return;
     ApplyAnchor(*w, st.parent);
     w->OnLayout();
-    int ownDepth = w->depth;
+    // Depth is relative to the parent widget's, so a child never falls behind its
+    // parent unless it asks to; a panel starts a new layer.
+    int ownDepth = st.depth + w->depth;
     if (auto* panel = dynamic_cast<UIPanel*>(w)) {
       st.panel = panel->depth;
       ownDepth = INT_MIN;  // a panel's background stays behind what it holds
+      st.depth = 0;
+    } else {
+      st.depth = ownDepth;
     }
     w->finalAlpha_ = st.alpha * w->color.w;
     st.alpha = w->finalAlpha_;
-    st.depth = w->depth;
     items_.push_back({w, st.clip, {st.root, st.panel, ownDepth, order_++}});
     if (auto* panel = dynamic_cast<UIPanel*>(w); panel && panel->clipping) st.clip = Clip(st.clip, panel->screenClipRect());
     st.parent = {&t, w->localRect()};

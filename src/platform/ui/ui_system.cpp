@@ -73,15 +73,28 @@ void UISystem::BroadcastLocalize() {
     if (Component* c = ref.Get()) dynamic_cast<UILocalizable*>(c)->OnLocalize();
 }
 
+void UISystem::Prewarm() {
+  if (!atlas_ && !atlasPending_.valid()) {
+    auto job = std::make_shared<std::packaged_task<std::shared_ptr<UIAtlas>()>>([] { return AtlasBuilder::BuildDefault(); });
+    atlasPending_ = job->get_future().share();
+    engine_.workers().Submit([job] { (*job)(); });
+  }
+  if (!font_ && !fontTried_ && !fontPending_.valid()) {
+    auto job = std::make_shared<std::packaged_task<std::shared_ptr<Font>()>>([] { return Font::Load(); });
+    fontPending_ = job->get_future().share();
+    engine_.workers().Submit([job] { (*job)(); });
+  }
+}
+
 const UIAtlas* UISystem::atlas() {
-  if (!atlas_) atlas_ = AtlasBuilder::BuildDefault();
+  if (!atlas_) atlas_ = atlasPending_.valid() ? atlasPending_.get() : AtlasBuilder::BuildDefault();
   return atlas_.get();
 }
 
 Font* UISystem::font() {
   if (!font_ && !fontTried_) {
     fontTried_ = true;
-    font_ = Font::Load();
+    font_ = fontPending_.valid() ? fontPending_.get() : Font::Load();
   }
   return font_.get();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ class UISystem : public EngineSystem {
   // Sends OnLocalize to every active UILocalizable under the roots.
   void BroadcastLocalize();
 
+  // Starts painting the atlas and baking the font on a worker thread, so that the first
+  // drawn frame finds them ready (about 25 ms of work). Call it once a display exists.
+  void Prewarm();
   // Generated on first use (AtlasBuilder::BuildDefault); tests may put their own.
   const UIAtlas* atlas();
   void SetAtlas(std::shared_ptr<UIAtlas> atlas) { atlas_ = std::move(atlas); }
@@ -95,7 +99,9 @@ class UISystem : public EngineSystem {
   Localization localization_;
   bool localizationLoaded_ = false;
   std::shared_ptr<UIAtlas> atlas_;
+  std::shared_future<std::shared_ptr<UIAtlas>> atlasPending_;
   std::shared_ptr<Font> font_;
+  std::shared_future<std::shared_ptr<Font>> fontPending_;
   bool fontTried_ = false;
   std::optional<Vec2> screenOverride_;
   std::vector<UIRoot*> roots_;

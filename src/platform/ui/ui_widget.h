@@ -25,9 +25,11 @@ enum class UIStretch { None, Horizontal, Vertical, Both };
 //   - `stretch` makes the width and/or height follow that same parent rectangle, less
 //     `stretchInset` units on each side (full-screen backgrounds).
 //
-// Drawing order: widgets sort by their panel's depth, then their own `depth`, then the
-// hierarchy (parents before children, earlier siblings first). Later draws on top and
-// takes the touch first. One widget per object.
+// Drawing order: widgets sort by their panel's depth, then by depth, then by the
+// hierarchy (parents before children, earlier siblings first). A widget's depth adds to
+// its parent widget's (a panel starts again from 0), so a button's label stays above the
+// button however the button is lifted. Later draws on top and takes the touch first.
+// One widget per object.
 //
 // Colour and alpha: `color` tints the widget; its alpha multiplies with every ancestor
 // widget's alpha (a panel at alpha 0.5 fades all it holds). `visible` false hides the
