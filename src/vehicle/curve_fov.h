@@ -1,0 +1,26 @@
+#pragma once
+// Minimal form: the fields each new car hands to the main camera. The camera-positions
+// work of issue 7 completes this class (the field of view following the car's speed).
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "vehicle/animation_curve.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace tarmac {
+
+class CarStatus;
+
+class CurveFOV : public engine::Component {
+ public:
+  // Field of view in degrees against speed over speedMaxFOV.
+  AnimationCurve fovAnimationCurve = AnimationCurve::Linear(0.0f, 60.0f, 1.0f, 80.0f);
+  engine::Ref<engine::Camera> camera;
+  float speedMaxFOV = 22.3f;
+  // The car whose speed widens the view; empty until a car hands itself over.
+  engine::Ref<CarStatus> carStatus;
+};
+
+}  // namespace tarmac
