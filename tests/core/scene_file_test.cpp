@@ -219,6 +219,16 @@ TEST_F(SceneFileTest, TemplateNodesInAScene) {
   EXPECT_TRUE(t.log.Contains("'Ghost'"));
 }
 
+TEST_F(SceneFileTest, ATemplateThatContainsItselfStopsWithAnError) {
+  dir.Write("templates/loop.json", R"({"objects": [{"name": "Loop", "children": [
+    {"template": "templates/loop.json", "name": "Inner"}]}]})");
+  GameObject* go = t->Instantiate(TemplateRef{"templates/loop.json"}, Vec3(0), Quat(1, 0, 0, 0));
+  ASSERT_NE(go, nullptr);
+  EXPECT_GE(t.log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(t.log.Contains("templates/loop.json"));
+  EXPECT_TRUE(t.log.Contains("nested too deep"));
+}
+
 TEST_F(SceneFileTest, InstantiatingAMissingOrEmptyTemplateReturnsNull) {
   EXPECT_EQ(t->Instantiate(TemplateRef{}), nullptr);
   EXPECT_EQ(t->Instantiate(TemplateRef{"templates/nope.json"}, Vec3(0), Quat(1, 0, 0, 0)), nullptr);

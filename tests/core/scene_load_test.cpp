@@ -46,8 +46,13 @@ class SceneLoadTest : public ::testing::Test {
       kept->AddComponent<Hooks>("KeptByBuilder");
       e.DontDestroyOnLoad(kept);
     });
+    sm.RegisterBuilder("code/adopting", [](Engine& e, Scene s) {
+      GameObject* adopted = e.world().Create("Adopted", s.handle());
+      adopted->AddComponent<Hooks>("Adopted");
+      adopted->transform().SetParent(&e.Find("Keeper")->transform(), false);
+    });
     sm.SetBuildList({"code/start", "code/extra", "code/other", "scenes/many.json", "", "scenes/missing.json",
-                     "code/made-by-create"});
+                     "code/made-by-create", "code/adopting"});
   }
   void TearDown() override { g_trace = nullptr; }
 
@@ -116,6 +121,18 @@ TEST_F(SceneLoadTest, CodeBuiltSceneOwnsTheObjectsItsBuilderCreates) {
   t.Step();
   EXPECT_EQ(t->Find("Made"), nullptr);
   EXPECT_EQ(t->Find("KeptByBuilder"), kept);
+}
+
+TEST_F(SceneLoadTest, ObjectMovedUnderAKeptParentWhileItsSceneLoadsWakesWithTheScene) {
+  t->scenes().LoadScene(0);
+  t.Step();
+  trace.clear();
+  t->scenes().LoadScene(7, LoadSceneMode::Additive);
+  t.Step();
+  GameObject* adopted = t->Find("Keeper/Adopted");
+  ASSERT_NE(adopted, nullptr);
+  EXPECT_TRUE(adopted->activeInHierarchy());
+  EXPECT_EQ((Strings(trace.end() - 2, trace.end())), (Strings{"Adopted.Awake", "Adopted.OnEnable"}));
 }
 
 TEST_F(SceneLoadTest, AsyncLoadRisesInProgressAndIsNotLoadedUntilComplete) {
@@ -190,7 +207,7 @@ TEST_F(SceneLoadTest, PlainSingleLoadDuringAnAsyncLoadLeavesTheLoadingSceneAlone
 
 TEST_F(SceneLoadTest, IndexWithoutASceneGivesNoHandle) {
   auto& sm = t->scenes();
-  for (int index : {-1, 4, 7, 1000}) {
+  for (int index : {-1, 4, 8, 1000}) {
     SCOPED_TRACE(index);
     t.log.Clear();
     EXPECT_EQ(sm.LoadSceneAsync(index), nullptr);

@@ -393,7 +393,13 @@ void World::UnloadScene(int handle, const std::function<void(Scene)>& report) {
 void World::OnParentChanged(GameObject* go) {
   Transform* p = go->transform_.parent();
   int newScene = p ? p->gameObject()->sceneHandle_ : go->sceneHandle_;
-  if (SceneRecord* rec = GetScene(go->sceneHandle_)) std::erase(rec->roots, go);
+  if (SceneRecord* rec = GetScene(go->sceneHandle_)) {
+    std::erase(rec->roots, go);
+    // Moved out of a scene still loading into one that is not: wake it with its scene.
+    const SceneRecord* to = GetScene(newScene);
+    if (!rec->loaded && newScene != go->sceneHandle_ && to && to->loaded && go->pendingActivation_)
+      rec->keptWhileLoading.emplace_back(go);
+  }
   if (!p) {
     if (SceneRecord* rec = GetScene(newScene)) rec->roots.push_back(go);
   }

@@ -19,7 +19,8 @@ struct SceneRecord {
   std::string path;
   bool loaded = false;
   std::vector<GameObject*> roots;
-  // Objects marked kept while this scene was still loading: they wake with the scene.
+  // Objects that left this scene while it was still loading (marked kept, or moved under
+  // a parent elsewhere): they wake with the scene.
   std::vector<Ref<GameObject>> keptWhileLoading;
 };
 
