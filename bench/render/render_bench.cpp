@@ -71,25 +71,23 @@ void BuildCity(Engine& engine) {
   for (int bx = 0; bx < BLOCKS; ++bx)
     for (int bz = 0; bz < BLOCKS; ++bz) {
       Vec3 blockCentre(origin + bx * PITCH + PITCH * 0.5f, 0.01f, origin + bz * PITCH + PITCH * 0.5f);
-      ground.Add(pavement, glm::translate(Mat4(1), blockCentre), 0, (bx + bz) % 3 ? Color(1) : Color(0.75f, 0.95f, 0.7f, 1));
+      ground.Add(pavement, glm::translate(Mat4(1), blockCentre), 0,
+                 (bx + bz) % 3 ? Color(0.62f, 0.66f, 0.56f, 1) : Color(0.46f, 0.62f, 0.40f, 1));
       // The street west of the block (along Z) and the one south of it (along X).
       Mat4 west = glm::translate(Mat4(1), blockCentre + Vec3(-PITCH * 0.5f, -0.01f, 0));
       Mat4 south = glm::rotate(glm::translate(Mat4(1), blockCentre + Vec3(0, -0.005f, -PITCH * 0.5f)),
                                glm::radians(90.0f), Vec3(0, 1, 0));
       for (const Mat4& m : {west, south}) {
-        ground.Add(asphalt, m, 1);
-        ground.Add(marking, m, 2);
+        // One group for all of it: a draw call costs more than the vertices it saves.
+        ground.Add(asphalt, m, 0);
+        ground.Add(marking, m, 0);
       }
     }
-  auto pave = Material::Create("Pavement", MaterialShader::Lit, Color(0.62f, 0.66f, 0.56f, 1));
-  auto road = Material::Create("Road");
-  auto lines = Material::Create("Marking", MaterialShader::Unlit);
-  for (auto* m : {pave.get(), road.get(), lines.get()}) m->renderQueue = Material::GROUND_QUEUE;
+  auto streets = Material::Create("Streets");
+  streets->renderQueue = Material::GROUND_QUEUE;
   if (!std::getenv("BENCH_NO_GROUND"))
-    for (MergedBatch& b : ground.Build()) {
-      auto& mat = b.group == 0 ? pave : b.group == 1 ? road : lines;
-      StaticBatcher::Instantiate(engine, std::move(b), mat)->GetComponent<MeshRenderer>()->castShadows = false;
-    }
+    for (MergedBatch& b : ground.Build())
+      StaticBatcher::Instantiate(engine, std::move(b), streets)->GetComponent<MeshRenderer>()->castShadows = false;
 }
 
 void AddTraffic(Engine& engine) {
@@ -135,6 +133,12 @@ void AddUi(Renderer& renderer) {
   });
 }
 
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
 double ThreadCpuSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -161,7 +165,8 @@ int main(int argc, char** argv) {
   GameObject* sun = engine.CreateGameObject("Sun");
   sun->transform().SetEulerAngles({50, -30, 0});
   sun->AddComponent<Light>();
-  engine.CreateGameObject("Render Settings")->AddComponent<RenderSettings>();
+  auto* settings = engine.CreateGameObject("Render Settings")->AddComponent<RenderSettings>();
+  if (std::getenv("BENCH_FOG_END")) settings->fogEndDistance = std::atof(std::getenv("BENCH_FOG_END"));
   GameObject* cam = engine.CreateGameObject("Main Camera");
   cam->SetTag(Camera::MAIN_CAMERA_TAG);
   cam->transform().SetPosition({-1.5f, 6.0f, -22.0f});
@@ -179,19 +184,26 @@ int main(int argc, char** argv) {
   }
   glFinish();
   auto t2 = std::chrono::steady_clock::now();
-  double tickSeconds = 0;
+  double tickSeconds = 0, presentSeconds = 0;
   const double cpu0 = ThreadCpuSeconds();
+  const double process0 = ProcessCpuSeconds();
+  double pollSeconds = 0;
   for (int i = 0; i < frames; ++i) {
+    auto p = std::chrono::steady_clock::now();
     window.PollEvents(engine);
     cam->transform().Translate({0, 0, 0.05f});
     auto a = std::chrono::steady_clock::now();
+    pollSeconds += std::chrono::duration<double>(a - p).count();
     engine.Tick(1.0 / 60);
-    tickSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+    auto b = std::chrono::steady_clock::now();
+    tickSeconds += std::chrono::duration<double>(b - a).count();
     window.Present();
+    presentSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - b).count();
   }
   glFinish();
   auto t3 = std::chrono::steady_clock::now();
   const double mainCpu = ThreadCpuSeconds() - cpu0;
+  const double processCpu = ProcessCpuSeconds() - process0;
   window.RequestScreenshot(shot);
   engine.Tick(1.0 / 60);
   window.Present();
@@ -212,6 +224,9 @@ int main(int argc, char** argv) {
               1000 * secs / frames);
   std::printf("main thread: %.2f ms/frame in the engine tick (culling, draw submission, GL vertex work)\n",
               1000 * tickSeconds / frames);
+  std::printf("events: %.2f ms/frame\n", 1000 * pollSeconds / frames);
+  std::printf("present (swap, waits for the rasteriser): %.2f ms/frame\n", 1000 * presentSeconds / frames);
+  std::printf("rasteriser threads CPU: %.2f ms/frame\n", 1000 * (processCpu - mainCpu) / frames);
   std::printf("main thread CPU: %.2f ms/frame (wall-clock figures suffer when other work shares the cores)\n",
               1000 * mainCpu / frames);
   std::printf("screenshot: %s\n", shot.c_str());

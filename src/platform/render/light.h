@@ -28,6 +28,7 @@ class Light : public Component {
  private:
   friend class Renderer;
   int renderSlot_ = -1;
+  unsigned long enableSequence_ = 0;
 };
 
 }  // namespace engine

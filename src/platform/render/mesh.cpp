@@ -17,6 +17,7 @@ Mesh::~Mesh() { ReleaseGpu(); }
 void Mesh::MarkDirty() {
   dirty_ = true;
   data_.RecalculateBounds();
+  ++boundsVersion_;
 }
 
 void Mesh::ReleaseGpu() {

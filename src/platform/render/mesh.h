@@ -29,9 +29,13 @@ class Mesh {
   const std::string& Name() const { return name_; }
   const MeshData& Data() const { return data_; }
   // For deforming a mesh in place; call MarkDirty afterwards so the next draw re-uploads.
+  // Meshes are shared (scene files share generated shapes): Clone before deforming one copy.
   MeshData& MutableData() { return data_; }
+  std::shared_ptr<Mesh> Clone() const { return Create(data_, name_); }
   void MarkDirty();
   const Bounds& LocalBounds() const { return data_.bounds; }
+  // Changes whenever MarkDirty recomputes the bounds.
+  unsigned BoundsVersion() const { return boundsVersion_; }
 
   // GL side (main thread with a current context). Upload is a no-op while nothing changed.
   bool Upload();
@@ -63,6 +67,7 @@ class Mesh {
   size_t uploadedVertices_ = 0, uploadedIndices_ = 0;
   unsigned generation_ = 0;
   bool instanceArraysOn_ = false;
+  unsigned boundsVersion_ = 1;
   bool dirty_ = true;
 };
 

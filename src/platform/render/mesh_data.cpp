@@ -27,7 +27,6 @@ void MeshData::Append(const MeshData& other, const Mat4& transform, const Color&
   const auto base = static_cast<std::uint32_t>(vertices.size());
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   const bool tinted = tint != Color(1);
-  vertices.reserve(vertices.size() + other.vertices.size());
   for (Vertex v : other.vertices) {
     v.position = Vec3(transform * Vec4(v.position, 1.0f));
     v.normal = glm::normalize(normalMatrix * v.normal);
@@ -43,7 +42,6 @@ void MeshData::Append(const MeshData& other, const Mat4& transform, const Color&
     first = range.indexStart;
     end = std::min(end, size_t(range.indexStart) + range.indexCount);
   }
-  indices.reserve(indices.size() + (end - first));
   for (size_t i = first; i + 2 < end; i += 3) {
     indices.push_back(base + other.indices[i]);
     indices.push_back(base + other.indices[mirrored ? i + 2 : i + 1]);

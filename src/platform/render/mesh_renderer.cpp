@@ -53,7 +53,14 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
 
 Bounds MeshRenderer::bounds() const {
   if (!mesh_ || !gameObject()) return {};
-  return mesh_->LocalBounds().Transformed(transform().localToWorldMatrix());
+  const unsigned version = transform().version();
+  if (cachedMesh_ != mesh_.get() || cachedVersion_ != version || mesh_->BoundsVersion() != cachedMeshBounds_) {
+    cachedBounds_ = mesh_->LocalBounds().Transformed(transform().localToWorldMatrix());
+    cachedMesh_ = mesh_.get();
+    cachedVersion_ = version;
+    cachedMeshBounds_ = mesh_->BoundsVersion();
+  }
+  return cachedBounds_;
 }
 
 void MeshRenderer::OnEnable() {

@@ -67,7 +67,11 @@ void Renderer::Register(MeshRenderer* r) { Add(renderers_, r); }
 void Renderer::Unregister(MeshRenderer* r) { Remove(renderers_, r); }
 void Renderer::Register(Camera* c) { Add(cameras_, c); }
 void Renderer::Unregister(Camera* c) { Remove(cameras_, c); }
-void Renderer::Register(Light* l) { Add(lights_, l); }
+void Renderer::Register(Light* l) {
+  if (l->renderSlot_ >= 0) return;
+  l->enableSequence_ = ++settingsSequence_;
+  Add(lights_, l);
+}
 void Renderer::Unregister(Light* l) { Remove(lights_, l); }
 void Renderer::Unregister(RenderSettings* s) { Remove(settings_, s); }
 
@@ -90,7 +94,7 @@ std::shared_ptr<Font> Renderer::DefaultFont() {
 Light* Renderer::Sun() const {
   Light* sun = nullptr;
   for (Light* l : lights_)
-    if (!sun || l->handle().index < sun->handle().index) sun = l;  // stable pick: the oldest
+    if (!sun || l->enableSequence_ < sun->enableSequence_) sun = l;  // the one lit longest
   return sun;
 }
 
@@ -140,6 +144,7 @@ void Renderer::RenderCamera(Camera& camera, const RenderEnvironment& env, glm::i
   view.projection = camera.Projection();
   view.viewport = {int(camera.rect.x * screen.x), int(camera.rect.y * screen.y), camera.pixelWidth(),
                    camera.pixelHeight()};
+  view.screenSize = screen;
   view.clear = camera.clearFlags;
   view.background = camera.backgroundColor;
   items_ = CollectVisible(camera, view.projection, env);
@@ -158,6 +163,7 @@ void Renderer::RenderCamera(Camera& camera, const RenderEnvironment& env, glm::i
         casters_.push_back({r->mesh().get(), i, r->sharedMaterials()[0].get(), model, b, true});
     }
     pass_.RenderShadows(lightVP, casters_);
+    for (DrawItem& d : items_) d.receiveShadows = lightFrustum.Intersects(d.worldBounds);
   } else {
     pass_.SkipShadows();
   }

@@ -83,7 +83,7 @@ class Renderer : public EngineSystem {
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;
-  unsigned long settingsSequence_ = 0;
+  unsigned long settingsSequence_ = 0;  // sign-in order of settings and lights
   std::vector<DrawItem> items_, casters_;
   RenderStats stats_;
 };

@@ -18,7 +18,7 @@ Vec3 Rgb(const Color& c) { return Vec3(c); }
 
 auto GroupKey(const DrawItem& d) {
   const Material& m = *d.material;
-  return std::make_tuple(m.renderQueue, static_cast<int>(m.shader), m.mainTexture.get(), m.doubleSided, m.textureScale.x,
+  return std::make_tuple(m.renderQueue, d.receiveShadows, static_cast<int>(m.shader), m.mainTexture.get(), m.doubleSided, m.textureScale.x,
                          m.textureScale.y, d.mesh, d.subMesh);
 }
 
@@ -88,9 +88,9 @@ bool ScenePass::Init(const std::string& prelude, const std::string& dir) {
   return true;
 }
 
-ShaderProgram& ScenePass::ProgramFor(const Material& m) {
+ShaderProgram& ScenePass::ProgramFor(const Material& m, bool receiveShadows) {
   const int unlit = m.shader == MaterialShader::Unlit;
-  return surface_[unlit][m.mainTexture ? 1 : 0][!unlit && shadowsThisFrame_];
+  return surface_[unlit][m.mainTexture ? 1 : 0][!unlit && receiveShadows && shadowsThisFrame_];
 }
 
 Mat4 ScenePass::ShadowViewProjection(const CameraProjection& view, const RenderEnvironment& env) const {
@@ -130,7 +130,7 @@ void ScenePass::BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye,
   for (size_t k = 0; k < order_.size(); ++k) {
     const DrawItem& d = items[order_[k]];
     bool newGroup = groups_.empty() || transparent || GroupKey(items[order_[k - 1]]) != GroupKey(d);
-    if (newGroup) groups_.push_back({d.mesh, d.subMesh, d.material, instances_.size(), 0, 1e30f, d.material->renderQueue});
+    if (newGroup) groups_.push_back({d.mesh, d.subMesh, d.material, instances_.size(), 0, 1e30f, d.material->renderQueue, d.receiveShadows});
     Group& g = groups_.back();
     ++g.count;
     g.nearest = std::min(g.nearest, dist(order_[k]));
@@ -157,7 +157,7 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
   int cull = -1;
   for (const Group& g : groups_) {
     if (!g.mesh->Upload()) continue;
-    ShaderProgram* p = fixedProgram ? fixedProgram : &ProgramFor(*g.material);
+    ShaderProgram* p = fixedProgram ? fixedProgram : &ProgramFor(*g.material, g.receiveShadows);
     if (p != current) {
       p->Use();
       current = p;
@@ -263,8 +263,14 @@ void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
 void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& items, const RenderEnvironment& env) {
   if (!ready_) return;
   glViewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+  // A scissored clear turns into a drawn quad in software GL; only cameras on part of
+  // the screen need one.
+  const bool partial = view.viewport.x != 0 || view.viewport.y != 0 || view.viewport.z != view.screenSize.x ||
+                       view.viewport.w != view.screenSize.y;
+  if (partial) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+  }
   glDepthMask(GL_TRUE);
   if (view.clear == ClearMode::SolidColor || view.clear == ClearMode::Sky) {
     const Color& c = view.clear == ClearMode::Sky ? env.skyHorizon : view.background;

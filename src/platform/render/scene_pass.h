@@ -20,6 +20,8 @@ struct DrawItem {
   Mat4 model{1};
   Bounds worldBounds;
   bool castShadows = true;
+  // Set by the caller for items inside the shadowed box: only they pay for the lookups.
+  bool receiveShadows = false;
 };
 
 enum class ClearMode { Sky, SolidColor, DepthOnly, Nothing };
@@ -27,6 +29,7 @@ enum class ClearMode { Sky, SolidColor, DepthOnly, Nothing };
 struct ViewSetup {
   CameraProjection projection;
   glm::ivec4 viewport{0, 0, 1, 1};  // pixels, bottom-left origin as GL has it
+  glm::ivec2 screenSize{1, 1};      // the whole back buffer
   ClearMode clear = ClearMode::Sky;
   Color background{0.2f, 0.3f, 0.45f, 1.0f};
 };
@@ -50,7 +53,7 @@ struct RenderStats {
 // behind them, then transparent items back to front. Culling is the caller's job.
 class ScenePass {
  public:
-  static constexpr int SHADOW_MAP_SIZE = 2048;
+  static constexpr int SHADOW_MAP_SIZE = 1024;
 
   ScenePass() = default;
   ~ScenePass();
@@ -79,8 +82,9 @@ class ScenePass {
     size_t count;
     float nearest;
     int queue;
+    bool receiveShadows;
   };
-  ShaderProgram& ProgramFor(const Material& m);
+  ShaderProgram& ProgramFor(const Material& m, bool receiveShadows);
   void BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye, bool transparent);
   void UploadInstances();
   void DrawGroups(ShaderProgram* fixedProgram, bool shadowPass);

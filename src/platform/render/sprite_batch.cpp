@@ -40,7 +40,11 @@ SpriteBatch::~SpriteBatch() {
 }
 
 bool SpriteBatch::InitGl(const std::string& prelude, const std::string& shaderDir) {
-  if (!shader_.Load(prelude, "", shaderDir, "sprite")) return false;
+  // Plain colour quads (panels, bars) skip the texture fetch: it is most of their cost
+  // in a software rasteriser.
+  if (!shader_.Load(prelude, "", shaderDir, "sprite") ||
+      !untextured_.Load(prelude, "#define UNTEXTURED 1\n", shaderDir, "sprite"))
+    return false;
   generation_ = GlContext::LiveGeneration();
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -132,10 +136,11 @@ void SpriteBatch::Flush() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  shader_.Use();
-  shader_.Set("uScreenSize", screenSize_);
-  shader_.Set("uTexture", 0);
-  const Texture* white = Texture::White().get();
+  for (ShaderProgram* p : {&shader_, &untextured_}) {
+    p->Use();
+    p->Set("uScreenSize", screenSize_);
+    p->Set("uTexture", 0);
+  }
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   // Clip rectangles are in UI pixels; the back buffer may be larger (high-DPI).
@@ -148,7 +153,12 @@ void SpriteBatch::Flush() {
            SameClip(quads_[end].clip, quads_[start].clip))
       ++end;
     const SpriteQuad& q = quads_[start];
-    (q.texture ? q.texture : white)->Bind(0);
+    if (q.texture) {
+      shader_.Use();
+      q.texture->Bind(0);
+    } else {
+      untextured_.Use();
+    }
     if (q.clip) {
       glEnable(GL_SCISSOR_TEST);
       const Rect& c = *q.clip;

@@ -71,7 +71,7 @@ class SpriteBatch {
   std::vector<Rect> clipStack_;
   int drawCalls_ = 0;
   int sequence_ = 0;
-  ShaderProgram shader_;
+  ShaderProgram shader_, untextured_;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   unsigned generation_ = 0;
   size_t eboQuads_ = 0;
