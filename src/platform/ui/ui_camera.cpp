@@ -45,12 +45,13 @@ void UICamera::SendClick(GameObject* go) {
 }
 
 void UICamera::ProcessInput(const Input& input) {
-  for (const Touch& t : input.touches()) ProcessTouch(t.fingerId, t.position, t.phase);
+  const Vec2 scale = ui_.InputToScreenScale();
+  for (const Touch& t : input.touches()) ProcessTouch(t.fingerId, t.position * scale, t.phase);
   // A finger Input no longer reports was taken away without an Ended phase.
   for (int i = int(touches_.size()) - 1; i >= 0; --i)
     if (!input.FindTouch(touches_[i].fingerId)) Release(i, true);
   if (!input.FindTouch(Input::MOUSE_FINGER_ID)) {
-    Vec2 m = input.mousePosition();
+    Vec2 m = input.mousePosition() * scale;
     if (m != lastMouse_) mouseSeen_ = true;
     if (mouseSeen_) ProcessHover(m);
   }

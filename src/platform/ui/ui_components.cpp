@@ -120,7 +120,6 @@ void RegisterUiComponents(ComponentRegistry& r) {
   LabelFields(r.Register<ScreenText>("ScreenText"));
   WidgetFields(r.Register<UISprite>("UISprite"))
       .Field("spriteName", &UISprite::spriteName)
-      .Field("type", &UISprite::type)
       // "type" names the component in a scene file, so files set the sprite's kind here.
       .Field("spriteType", &UISprite::type)
       .Field("fillDirection", &UISprite::fillDirection)

@@ -4,7 +4,8 @@ namespace engine {
 
 class ComponentRegistry;
 
-// Registers every UI component type with its scene-file fields, the names of the UI
+// Registers every UI component type with its scene-file fields (named as the members,
+// except UISprite.type, written "spriteType"), the names of the UI
 // enums, and the UI methods scene files may bind to callbacks ("UITweener.PlayForward",
 // "UIGrid.Reposition", "UIScrollView.ResetPosition", "UICenterOnChild.Recenter").
 void RegisterUiComponents(ComponentRegistry& registry);

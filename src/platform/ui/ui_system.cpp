@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/font.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/atlas_builder.h"
 #include "platform/ui/ui_draw_context.h"
 #include "platform/ui/ui_event_handler.h"
@@ -29,8 +30,27 @@ UISystem& UISystem::Of(Engine& engine) {
 
 Vec2 UISystem::screenSize() const {
   if (screenOverride_) return *screenOverride_;
+  if (Renderer* r = engine_.GetSystem<Renderer>()) return Vec2(r->ScreenSize());
   if (Input* in = engine_.GetSystem<Input>()) return Vec2(in->screenWidth(), in->screenHeight());
   return Vec2(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+}
+
+Vec2 UISystem::InputToScreenScale() const {
+  Input* in = engine_.GetSystem<Input>();
+  if (!in || in->screenWidth() <= 0 || in->screenHeight() <= 0) return Vec2(1);
+  return screenSize() / Vec2(in->screenWidth(), in->screenHeight());
+}
+
+void UISystem::HookRenderer() {
+  Renderer* r = engine_.GetSystem<Renderer>();
+  if (!r || r == hookedRenderer_) return;
+  hookedRenderer_ = r;
+  std::weak_ptr<bool> alive = alive_;
+  r->overlay.Add(
+      [this, alive](SpriteBatch& batch) {
+        if (alive.lock()) Draw(batch);
+      },
+      this);
 }
 
 void UISystem::OnFrameBegin() {
@@ -42,7 +62,10 @@ void UISystem::OnFrameBegin() {
   camera_.ProcessInput(*in);
 }
 
-void UISystem::OnLateFrame() { Layout(); }
+void UISystem::OnLateFrame() {
+  HookRenderer();
+  Layout();
+}
 
 void UISystem::Layout() { layout_.Run(roots_, screenSize()); }
 
@@ -79,7 +102,7 @@ void UISystem::Prewarm() {
     atlasPending_ = job->get_future().share();
     engine_.workers().Submit([job] { (*job)(); });
   }
-  if (!font_ && !fontTried_ && !fontPending_.valid()) {
+  if (!font_ && !fontTried_ && !fontPending_.valid() && !engine_.GetSystem<Renderer>()) {
     auto job = std::make_shared<std::packaged_task<std::shared_ptr<Font>()>>([] { return Font::Load(); });
     fontPending_ = job->get_future().share();
     engine_.workers().Submit([job] { (*job)(); });
@@ -94,7 +117,9 @@ const UIAtlas* UISystem::atlas() {
 Font* UISystem::font() {
   if (!font_ && !fontTried_) {
     fontTried_ = true;
-    font_ = fontPending_.valid() ? fontPending_.get() : Font::Load();
+    Renderer* r = engine_.GetSystem<Renderer>();
+    if (fontPending_.valid()) font_ = fontPending_.get();
+    else font_ = r ? r->DefaultFont() : Font::Load();
   }
   return font_.get();
 }

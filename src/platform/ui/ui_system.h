@@ -29,8 +29,11 @@ class UIToggle;
 // renderer owns and flushes after the 3D pass.
 //
 // Frame: OnFrameBegin (after Input) lays out and routes the frame's touches; OnLateFrame
-// (after every LateUpdate, so HUD read-outs are in) lays out again for drawing. The
-// renderer then calls Draw(batch) between batch.Begin(screen) and batch.End().
+// (after every LateUpdate, so HUD read-outs are in) lays out again for drawing. When the
+// engine has a Renderer the UI signs in to its `overlay` event and draws into its sprite
+// batch after the 3D pass, in the renderer's back-buffer pixels (touches from Input's
+// window pixels are scaled to match); it also shares the renderer's font. Without one,
+// Draw(batch) / BuildDrawList(batch) fill any batch the caller gives.
 //
 // Main installs it with Install(); components that need it and find none install it
 // themselves (Of), which is fine outside the engine's system loop.
@@ -71,9 +74,12 @@ class UISystem : public EngineSystem {
   Font* font();
   void SetFont(std::shared_ptr<Font> font);
 
-  // Screen size in pixels: the size set here, else Input's window size, else 1280x720.
+  // Screen size in pixels: the size set here, else the renderer's back buffer, else
+  // Input's window size, else 1280x720.
   void SetScreenSize(Vec2 pixels) { screenOverride_ = pixels; }
   Vec2 screenSize() const;
+  // Input positions times this are screen pixels (1 unless the back buffer is high-DPI).
+  Vec2 InputToScreenScale() const;
 
   std::vector<UIRoot*> roots() const { return roots_; }
   void RegisterRoot(UIRoot* root);
@@ -93,6 +99,8 @@ class UISystem : public EngineSystem {
   void ReportMissingSprite(std::string_view name);
 
  private:
+  void HookRenderer();
+
   Engine& engine_;
   UICamera camera_;
   UILayout layout_;
@@ -107,6 +115,10 @@ class UISystem : public EngineSystem {
   std::vector<UIRoot*> roots_;
   std::vector<UIToggle*> toggles_;
   std::unordered_set<std::string> missingSprites_;
+  const void* hookedRenderer_ = nullptr;
+  // The renderer may outlive us (systems go in reverse order): its overlay handler
+  // checks this before drawing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine
