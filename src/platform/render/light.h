@@ -15,7 +15,7 @@ class Light : public Component {
   ~Light() override;
 
   Color color{1.0f, 0.95f, 0.85f, 1.0f};
-  float intensity = 0.85f;
+  float intensity = 0.75f;
   LightShadows shadows = LightShadows::Soft;
   float shadowStrength = 0.75f;
 

@@ -8,9 +8,9 @@ namespace engine {
 struct RenderEnvironment {
   Vec3 sunDirection = glm::normalize(Vec3(-0.4f, 0.75f, -0.5f));  // towards the sun
   Color sunColor{1.0f, 0.95f, 0.85f, 1.0f};
-  float sunIntensity = 0.85f;
-  Color ambientSky{0.55f, 0.62f, 0.75f, 1.0f};
-  Color ambientGround{0.33f, 0.31f, 0.28f, 1.0f};
+  float sunIntensity = 0.75f;
+  Color ambientSky{0.50f, 0.56f, 0.66f, 1.0f};
+  Color ambientGround{0.30f, 0.28f, 0.26f, 1.0f};
 
   bool fog = true;
   Color fogColor{0.74f, 0.82f, 0.90f, 1.0f};
