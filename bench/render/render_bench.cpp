@@ -40,7 +40,7 @@ const Color PALETTE[] = {{0.93f, 0.87f, 0.76f, 1}, {0.80f, 0.52f, 0.43f, 1}, {0.
 void BuildCity(Engine& engine) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> u(0, 1);
-  auto box = std::make_shared<const MeshData>(MeshGenerator::Box(Vec3(1)));
+  auto box = std::make_shared<const MeshData>(MeshGenerator::Box(Vec3(1), Color(1), false));
   StaticBatcher batcher(std::getenv("BENCH_CELL") ? std::atof(std::getenv("BENCH_CELL")) : 64.0f);
   const float origin = -BLOCKS * PITCH * 0.5f;
   for (int bx = 0; bx < BLOCKS; ++bx)
@@ -120,13 +120,15 @@ void AddTraffic(Engine& engine) {
 
 void AddUi(Renderer& renderer) {
   auto font = renderer.DefaultFont();
-  renderer.overlay.Add([font](SpriteBatch& b) {
+  const bool noText = std::getenv("BENCH_NO_TEXT") != nullptr;
+  renderer.overlay.Add([font, noText](SpriteBatch& b) {
     // A HUD-like overlay: 300 small quads plus labels.
     for (int i = 0; i < 280; ++i) {
       float x = 20 + (i % 40) * 30.0f, y = 600 + (i / 40) * 14.0f;
       b.DrawQuad2D({x, y, 26, 10}, Color(0.1f, 0.1f, 0.1f, 0.45f), nullptr, {0, 0, 1, 1}, 0);
     }
     b.DrawQuad2D({1060, 560, 200, 140}, Color(0.15f, 0.2f, 0.3f, 0.7f), nullptr, {0, 0, 1, 1}, 0);
+    if (noText) return;
     font->DrawText(b, "87 km/h", {1080, 580}, 48, Color(1), 1);
     font->DrawText(b, "Señal · Ação · Ñandú", {1080, 640}, 16, Color(1, 0.9f, 0.6f, 1), 1);
     font->DrawText(b, "TARMAC", {20, 16}, 36, Color(1), 1);
@@ -175,6 +177,8 @@ int main(int argc, char** argv) {
   camera->farClipPlane = 800;
   if (std::getenv("BENCH_SOLID")) camera->clearFlags = ClearMode::SolidColor;
   if (!std::getenv("BENCH_NO_UI")) AddUi(*renderer);
+  // Shadows follow the renderer's default (off on a software rasteriser) unless asked.
+  if (std::getenv("BENCH_SHADOWS")) renderer->shadowsEnabled = true;
   if (std::getenv("BENCH_NO_SHADOWS")) renderer->shadowsEnabled = false;
 
   for (int i = 0; i < 20; ++i) {  // warm-up: uploads, shader JIT

@@ -60,6 +60,14 @@ TEST(MeshGeneratorTest, BoxFacesPointOutAndCarryTheColour) {
   }
 }
 
+TEST(MeshGeneratorTest, BoxWithoutBottomKeepsItsFootprint) {
+  MeshData m = MeshGenerator::Box({2, 2, 2}, Color(1), false);
+  EXPECT_EQ(m.vertices.size(), 20u);
+  EXPECT_EQ(m.indices.size(), 30u);
+  for (const Vertex& v : m.vertices) EXPECT_GT(v.normal.y, -0.5f);
+  EXPECT_FLOAT_EQ(m.bounds.min.y, -1);
+}
+
 TEST(MeshGeneratorTest, TooFewSegmentsAreRaisedToAClosedShape) {
   MeshData m = MeshGenerator::Cylinder(1, 1, 1);
   EXPECT_EQ(m.vertices.size(), 3u * 4 + 2 * 4);

@@ -67,11 +67,12 @@ Vec3 Ring(float radius, float angle, float y) { return {radius * std::sin(angle)
 
 }  // namespace
 
-MeshData MeshGenerator::Box(const Vec3& size, const Color& color) {
+MeshData MeshGenerator::Box(const Vec3& size, const Color& color, bool bottom) {
   Builder b(color);
   Vec3 h = size * 0.5f;
   for (int axis = 0; axis < 3; ++axis) {
     for (float sign : {-1.0f, 1.0f}) {
+      if (!bottom && axis == 1 && sign < 0) continue;
       Vec3 n(0);
       n[axis] = sign;
       int u = (axis + 1) % 3, v = (axis + 2) % 3;

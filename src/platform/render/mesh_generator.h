@@ -12,7 +12,9 @@ namespace engine {
 // Pure functions of their arguments: safe on worker threads.
 class MeshGenerator {
  public:
-  static MeshData Box(const Vec3& size = Vec3(1), const Color& color = Color(1));
+  // `bottom` false leaves out the underside: buildings and kerbs standing on the ground
+  // never show it, and each triangle costs a software rasteriser even when culled.
+  static MeshData Box(const Vec3& size = Vec3(1), const Color& color = Color(1), bool bottom = true);
   // Axis along +Y, height centred on the origin.
   static MeshData Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 12, const Color& color = Color(1));
   // Base at -height/2, tip at +height/2.

@@ -21,6 +21,14 @@ Renderer::Renderer(Engine& engine, GlContext* context) : engine_(engine), contex
       Log::Error("Renderer: shaders failed to build; nothing will be drawn");
     else
       Log::Info("Renderer: " + context_->RendererName() + ", " + context_->VersionString());
+    // On a software rasteriser the shadow pass costs about half a frame more than the
+    // 60 fps budget leaves; the sun still shades every face.
+    const std::string& name = context_->RendererName();
+    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+        name.find("SwiftShader") != std::string::npos) {
+      shadowsEnabled = false;
+      Log::Info("Renderer: software rasteriser, sun shadows off");
+    }
   }
   SignInExisting();
 }

@@ -45,6 +45,7 @@ class Renderer : public EngineSystem {
   // DejaVu Sans with every Latin-1 glyph, baked on first use.
   std::shared_ptr<Font> DefaultFont();
 
+  // Sun shadows; off by default on software rasterisers (see the constructor).
   bool shadowsEnabled = true;
   // Ambient, fog and sky from the RenderSettings enabled last, the sun from the first Light.
   RenderEnvironment Environment() const;
