@@ -44,7 +44,12 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsWorldDef def)
     : engine_(engine), def_(def), gravity_(def.gravity), tracker_(reports_) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  // New pairs are found once per step, tree against tree, rather than per moved body;
+  // the static tree is built by insertion and needs no re-balancing every step.
+  broadphase->m_deferedcollide = true;
+  broadphase->m_fupdates = 0;
+  broadphase_ = std::move(broadphase);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<PairFilter>(engine.layers());
@@ -239,7 +244,8 @@ void PhysicsWorld::RegisterOwn(Collider* c, Rigidbody* rider) {
   c->tag_.layer = go->layer();
   c->tag_.isTrigger = c->isTrigger_;
   obj->setUserPointer(&c->tag_);
-  world_->addCollisionObject(obj.get(), 1 << c->tag_.layer, -1);
+  if (rider) world_->addCollisionObject(obj.get(), 1 << c->tag_.layer, -1);
+  else AddStaticObject(obj.get(), 1 << c->tag_.layer);
   c->object_ = std::move(obj);
   c->attached_ = rider;
   c->placement_ = Collider::Placement::Own;
@@ -247,10 +253,31 @@ void PhysicsWorld::RegisterOwn(Collider* c, Rigidbody* rider) {
   AddToList(c->isTrigger_ ? triggers_ : statics_, c);
 }
 
+// Static objects live in the broadphase only, not in the dynamics world's object list:
+// Bullet walks that list several times a step (bounds, islands, kinematic state), which
+// would make 20 000 separate static colliders cost milliseconds. Pairs, casts and contact
+// tests all start from the broadphase, so the objects still collide and get hit.
+void PhysicsWorld::AddStaticObject(btCollisionObject* obj, int group) {
+  btVector3 lo, hi;
+  obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+  obj->setBroadphaseHandle(broadphase_->createProxy(lo, hi, obj->getCollisionShape()->getShapeType(), obj, group, -1,
+                                                    dispatcher_.get()));
+}
+
+void PhysicsWorld::RemoveStaticObject(btCollisionObject* obj) {
+  btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+  if (!proxy) return;
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  broadphase_->destroyProxy(proxy, dispatcher_.get());
+  obj->setBroadphaseHandle(nullptr);
+}
+
 void PhysicsWorld::UnregisterOwn(Collider* c) {
   if (!c->object_) return;
   tracker_.Remove(&c->tag_);
-  world_->removeCollisionObject(c->object_.get());
+  btCollisionObject* obj = c->object_.get();
+  if (obj->getWorldArrayIndex() >= 0) world_->removeCollisionObject(obj);
+  else RemoveStaticObject(obj);
   c->object_.reset();
   RemoveFromList(c->tag_.isTrigger ? triggers_ : statics_, c);
   c->tag_.object = nullptr;
@@ -423,7 +450,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
   if (dt <= 0) return;
   Flush();
   PrepareBodies();
-  PrepareOwnColliders(triggers_, true);
+  PrepareOwnColliders(triggers_, def_.watchStaticColliders);
   if (def_.watchStaticColliders) PrepareOwnColliders(statics_, true);
   // One step of exactly dt: the engine already runs the fixed-step clock.
   world_->stepSimulation(dt, 0);
@@ -464,16 +491,20 @@ void PhysicsWorld::PrepareBodies() {
   }
 }
 
-void PhysicsWorld::PrepareOwnColliders(std::vector<Collider*>& list, bool watchMoves) {
+// Triggers riding on bodies follow them; static colliders are checked for a new layer or
+// placement when `watchStatic` is set.
+void PhysicsWorld::PrepareOwnColliders(std::vector<Collider*>& list, bool watchStatic) {
   for (Collider* c : list) {
     btCollisionObject* obj = c->object_.get();
+    Rigidbody* rider = c->attached_;
+    if (!rider && !watchStatic) continue;
     if (c->gameObject()->layer() != c->tag_.layer) {
       c->tag_.layer = c->gameObject()->layer();
       world_->refreshBroadphaseProxy(obj);
     }
-    if (Rigidbody* rider = c->attached_) {
+    if (rider) {
       obj->setWorldTransform(rider->body_->getWorldTransform() * c->localToBody_);
-    } else if (watchMoves && c->transform().version() != c->syncedVersion_) {
+    } else if (c->transform().version() != c->syncedVersion_) {
       obj->setWorldTransform(c->WorldPose());
       world_->updateSingleAabb(obj);
       c->syncedVersion_ = c->transform().version();
@@ -484,6 +515,7 @@ void PhysicsWorld::PrepareOwnColliders(std::vector<Collider*>& list, bool watchM
 void PhysicsWorld::SyncStaticColliders() {
   Flush();
   PrepareOwnColliders(statics_, true);
+  PrepareOwnColliders(triggers_, true);
 }
 
 void PhysicsWorld::FinishStep() {

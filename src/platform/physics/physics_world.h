@@ -13,6 +13,7 @@
 #include "platform/physics/report_queue.h"
 
 class btBroadphaseInterface;
+class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -28,9 +29,10 @@ class Rigidbody;
 struct PhysicsWorldDef {
   Vec3 gravity{0, -9.81f, 0};
   int solverIterations = 10;
-  // Static colliders are checked every step for moves and layer changes. A world of
-  // many thousand separate static colliders that never move may switch this off and
-  // call SyncStaticColliders() after moving one. Triggers and bodies are always checked.
+  // Static colliders (solid ones and trigger volumes) are checked every step for moves
+  // and layer changes. A world of many thousand separate static colliders that never
+  // move may switch this off and call SyncStaticColliders() after changing one. Bodies
+  // and the triggers riding on them are always followed.
   bool watchStaticColliders = true;
 };
 
@@ -106,6 +108,8 @@ class PhysicsWorld : public EngineSystem {
   static Rigidbody* FindBodyFor(Collider* c);
   void Place(Collider* c);
   void RegisterOwn(Collider* c, Rigidbody* rider);
+  void AddStaticObject(btCollisionObject* obj, int group);
+  void RemoveStaticObject(btCollisionObject* obj);
   void UnregisterOwn(Collider* c);
   void DetachChild(Collider* c);
   void RebuildBody(Rigidbody* rb);
@@ -116,7 +120,7 @@ class PhysicsWorld : public EngineSystem {
   void ApplyBodyFilter(Rigidbody* rb);
 
   void PrepareBodies();
-  void PrepareOwnColliders(std::vector<Collider*>& list, bool watchMoves);
+  void PrepareOwnColliders(std::vector<Collider*>& list, bool watchStatic);
   void FinishStep();
   void WriteTransform(Rigidbody* rb, Vec3 pos, Quat rot);
   // Hands out queued reports unless a pass is already running or the engine is quitting.
