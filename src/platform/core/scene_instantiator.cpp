@@ -1,5 +1,6 @@
 #include "platform/core/scene_instantiator.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/engine.h"
@@ -69,8 +70,11 @@ bool SceneInstantiator::Step(double budgetSeconds) {
   while (!stack_.empty()) {
     Pending p = stack_.back();
     stack_.pop_back();
+    // A template node makes all of its template's objects at once: they count one by one.
+    std::size_t before = engine_.world().objectCount();
     CreateNode(*p.node, p.parent);
-    if (deadline > 0 && ++sinceCheck >= 8) {
+    sinceCheck += static_cast<int>(std::max<std::size_t>(1, engine_.world().objectCount() - before));
+    if (deadline > 0 && sinceCheck >= 8) {
       sinceCheck = 0;
       if (Now() >= deadline) return false;
     }

@@ -390,11 +390,20 @@ void World::UnloadScene(int handle, const std::function<void(Scene)>& report) {
   }
 }
 
+namespace {
+// Loaders create a child as a root and parent it at once: it is the last root, so the
+// search starts from the back.
+void EraseRoot(std::vector<GameObject*>& roots, GameObject* go) {
+  auto it = std::find(roots.rbegin(), roots.rend(), go);
+  if (it != roots.rend()) roots.erase(std::next(it).base());
+}
+}  // namespace
+
 void World::OnParentChanged(GameObject* go) {
   Transform* p = go->transform_.parent();
   int newScene = p ? p->gameObject()->sceneHandle_ : go->sceneHandle_;
   if (SceneRecord* rec = GetScene(go->sceneHandle_)) {
-    std::erase(rec->roots, go);
+    EraseRoot(rec->roots, go);
     // Moved out of a scene still loading into one that is not: wake it with its scene.
     const SceneRecord* to = GetScene(newScene);
     if (!rec->loaded && newScene != go->sceneHandle_ && to && to->loaded && go->pendingActivation_)
