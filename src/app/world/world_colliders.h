@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "app/world/generated_content.h"
+
+namespace engine {
+class GameObject;
+class PhysicsMesh;
+}  // namespace engine
+
+namespace tarmac {
+
+// Static physics of generated world content. On the worker, every box and triangle
+// mesh of a generation job is merged into one triangle mesh and its collision tree is
+// built there (the slow part); on the main thread it becomes a single MeshCollider on a
+// child object on the "World" layer, so a whole city costs the physics world one static
+// collider.
+std::shared_ptr<engine::PhysicsMesh> BuildStaticPhysicsMesh(const std::vector<BoxColliderSpec>& boxes,
+                                                           const std::vector<MeshColliderSpec>& meshes);
+// Adds the collider object under `owner`; returns it (null without a mesh).
+engine::GameObject* AddStaticCollider(engine::GameObject& owner, std::shared_ptr<const engine::PhysicsMesh> mesh,
+                                      const char* name = "Colliders");
+
+}  // namespace tarmac

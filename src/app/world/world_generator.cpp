@@ -1,0 +1,158 @@
+#include "app/world/world_generator.h"
+
+#include <chrono>
+
+#include "app/world/model_renderer.h"
+#include "app/world/world_colliders.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace tarmac {
+
+using engine::Engine;
+using engine::GameObject;
+
+namespace {
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+// Placed objects go in slices this big between two looks at the clock.
+constexpr size_t OBJECT_SLICE = 8;
+}  // namespace
+
+bool WorldGenerator::IsGenerating(Engine& engine, engine::Scene scene) {
+  for (WorldGenerator* g : engine.FindObjectsOfType<WorldGenerator>(true)) {
+    if (g->isGenerated()) continue;
+    if (!scene.IsValid() || g->gameObject()->sceneHandle() == scene.handle()) return true;
+  }
+  return false;
+}
+
+void WorldGenerator::Awake() {
+  if (state_ != State::Idle) return;
+  state_ = State::Working;
+  startTime_ = Now();
+  Job job = MakeJob();
+  Engine* eng = &engine();
+  engine::Ref<WorldGenerator> self(this);
+  auto cancelled = cancelled_;
+  eng->workers().Submit([eng, self, cancelled, job = std::move(job)]() mutable {
+    if (*cancelled) return;
+    double t0 = Now();
+    auto content = std::make_shared<GeneratedContent>(job(*cancelled));
+    if (!*cancelled) {
+      content->physics = BuildStaticPhysicsMesh(content->boxes, content->meshes);
+      content->boxes.clear();
+      content->meshes.clear();
+    }
+    double ms = (Now() - t0) * 1000.0;
+    if (*cancelled) return;
+    eng->mainThread().Post([self, content, ms] {
+      if (WorldGenerator* g = self.Get()) g->Receive(std::move(*content), ms);
+    });
+  });
+}
+
+void WorldGenerator::Receive(GeneratedContent&& content, double jobMs) {
+  content_ = std::move(content);
+  jobMs_ = jobMs;
+  triangles_ = content_.triangles;
+  state_ = State::Placing;
+}
+
+void WorldGenerator::OnDestroy() { *cancelled_ = true; }
+
+bool WorldGenerator::ShareBudget(Engine& engine, double& deadline) {
+  // One budget per frame for every generator: the first to run in a frame opens it.
+  static const Engine* budgetEngine = nullptr;
+  static long budgetFrame = -1;
+  static double budgetEnd = 0;
+  long frame = engine.time().frameCount();
+  if (budgetEngine != &engine || budgetFrame != frame) {
+    budgetEngine = &engine;
+    budgetFrame = frame;
+    budgetEnd = Now() + FRAME_BUDGET_S;
+  }
+  deadline = budgetEnd;
+  return Now() < deadline;
+}
+
+void WorldGenerator::Update() {
+  if (state_ != State::Placing) return;
+  double deadline = 0;
+  if (!ShareBudget(engine(), deadline)) return;
+  double t0 = Now();
+  bool done = PlaceSome(deadline);
+  placeMs_ += (Now() - t0) * 1000.0;
+  if (!done) return;
+  content_ = GeneratedContent();
+  state_ = State::Done;
+  totalMs_ = (Now() - startTime_) * 1000.0;
+  OnGenerated();
+  generated.Raise(*this);
+}
+
+bool WorldGenerator::PlaceSome(double deadline) {
+  // The ground first, so that nothing put on it meanwhile falls through; and always
+  // some headway, even when another generator used up the frame.
+  if (content_.physics) AddStaticCollider(*gameObject(), std::move(content_.physics));
+  content_.physics.reset();
+  bool first = true;
+  while (nextBatch_ < content_.batches.size()) {
+    if (!first && Now() >= deadline) return false;
+    first = false;
+    PlaceBatch(std::move(content_.batches[nextBatch_++]));
+  }
+  if (!propsRoot_ && nextObject_ < content_.objects.size()) {
+    GameObject* root = engine().CreateGameObject("Props");
+    root->transform().SetParent(&transform(), false);
+    propsRoot_ = &root->transform();
+  }
+  while (nextObject_ < content_.objects.size()) {
+    if (!first && Now() >= deadline) return false;
+    first = false;
+    size_t to = std::min(content_.objects.size(), nextObject_ + OBJECT_SLICE);
+    for (; nextObject_ < to; ++nextObject_)
+      if (PlaceObject(content_.objects[nextObject_], propsRoot_)) ++placedObjects_;
+  }
+  return true;
+}
+
+void WorldGenerator::PlaceBatch(engine::MergedBatch&& batch) {
+  auto group = WorldMaterial(batch.group);
+  GameObject* go = engine::StaticBatcher::Instantiate(engine(), std::move(batch), WorldMaterialFor(group), &transform());
+  go->SetLayer(gameObject()->layer());
+  auto* r = go->GetComponent<engine::MeshRenderer>();
+  // Flat ground shadows nothing; only what stands on it casts.
+  if (group == WorldMaterial::Ground || group == WorldMaterial::Road || group == WorldMaterial::Marking ||
+      group == WorldMaterial::Water || group == WorldMaterial::Glow)
+    r->castShadows = false;
+  // Upload now, inside the budget, rather than in the frame's render.
+  r->mesh()->Upload();
+}
+
+GameObject* WorldGenerator::PlaceObject(const PlacedObject& o, engine::Transform* parent) {
+  Engine& eng = engine();
+  engine::Quat rot = engine::EulerToQuat({0, o.yawDeg, 0});
+  GameObject* go = nullptr;
+  if (!o.templatePath.empty()) {
+    go = eng.Instantiate(engine::TemplateRef{o.templatePath}, o.position, rot, parent);
+    if (!go) return nullptr;
+  } else {
+    go = eng.CreateGameObject(o.name);
+    go->transform().SetParent(parent, false);
+    go->transform().SetPositionAndRotation(o.position, rot);
+    if (!o.model.empty()) ModelRenderer::Attach(*go, o.model);
+  }
+  if (!o.name.empty()) go->SetName(o.name);
+  if (!o.tag.empty()) go->SetTag(o.tag);
+  if (!o.layer.empty()) {
+    int layer = eng.layers().NameToLayer(o.layer);
+    if (layer >= 0) go->SetLayerRecursively(layer);
+  }
+  return go;
+}
+
+}  // namespace tarmac
