@@ -2,11 +2,15 @@
 // Minimal form for the scene flow: the advertising issue completes this manager
 // (networks, clock, menu and driving states, its Config_Ads and Data_Ads companions).
 #include "app/singleton.h"
+#include "platform/core/event.h"
 
 namespace tarmac {
 
 class Manager_Ads : public Singleton<Manager_Ads> {
  public:
+  // Raised when an ad has ended (the driving HUD lets go of buttons stuck under a finger).
+  engine::Event<> OnAdEnded;
+
   // Enters the driving state and re-arms the ads clock with the full delay.
   void InitializeAdsOnGame();
 

@@ -8,4 +8,6 @@ void Manager_GameMenu::Unmute() { engine::AudioListener::SetPause(false); }
 
 void Manager_GameMenu::Mute() { engine::AudioListener::SetPause(true); }
 
+void Manager_GameMenu::Pause() {}
+
 }  // namespace tarmac

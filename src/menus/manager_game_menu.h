@@ -16,6 +16,9 @@ class Manager_GameMenu : public Singleton<Manager_GameMenu> {
   void Unmute();
   // Silences every sound at once.
   void Mute();
+  // The driving HUD's pause button. The pause-menu issue completes it (the pause screen,
+  // the back-key action, the frozen time scale).
+  void Pause();
 };
 
 }  // namespace tarmac
