@@ -21,7 +21,7 @@ enum class UIButtonState { Normal, Hover, Pressed, Disabled };
 class UIButton : public Component, public UIEventHandler {
  public:
   Ref<UIWidget> tweenTarget;
-  Color hover{0.9f, 0.9f, 0.9f, 1.0f};
+  Color hover{1.15f, 1.15f, 1.15f, 1.0f};  // tints above 1 brighten
   Color pressed{0.68f, 0.68f, 0.68f, 1.0f};
   Color disabledColor{0.5f, 0.5f, 0.5f, 0.75f};
   float duration = 0.2f;

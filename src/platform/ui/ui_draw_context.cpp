@@ -50,10 +50,25 @@ void UIDrawContext::SimpleSprite(const UIWidget& w, std::string_view name, const
   Quad(w, local, atlas_->Uv(*s), c, atlas_->texture());
 }
 
-void UIDrawContext::SlicedSprite(const UIWidget& w, std::string_view name, const Rect& r, const Color& c) {
+void UIDrawContext::CutQuad(const UIWidget& w, const Rect& r, const Rect& uv, const Rect& cut, const Color& c,
+                            const Texture* tex) {
+  const Rect k = Rect::Intersect(r, cut);
+  if (k.width <= 0 || k.height <= 0 || r.width <= 0 || r.height <= 0) return;
+  // Local y goes up while v goes down: the top of the rectangle is the smallest v.
+  const float u0 = uv.x + (k.x - r.x) / r.width * uv.width;
+  const float v0 = uv.y + (r.yMax() - k.yMax()) / r.height * uv.height;
+  Quad(w, k, {u0, v0, k.width / r.width * uv.width, k.height / r.height * uv.height}, c, tex);
+}
+
+void UIDrawContext::SlicedSprite(const UIWidget& w, std::string_view name, const Rect& r, const Color& c,
+                                 const Rect* cut) {
   const UISpriteData* s = FindSprite(name);
   if (!s) return;
-  if (!s->HasBorder()) return Quad(w, r, atlas_->Uv(*s), c, atlas_->texture());
+  auto put = [&](const Rect& local, const Rect& uv) {
+    if (cut) CutQuad(w, local, uv, *cut, c, atlas_->texture());
+    else Quad(w, local, uv, c, atlas_->texture());
+  };
+  if (!s->HasBorder()) return put(r, atlas_->Uv(*s));
   // Borders shrink together when the widget is smaller than both of them.
   float l = float(s->borderLeft), rt = float(s->borderRight), t = float(s->borderTop), b = float(s->borderBottom);
   const float sx = std::min(1.0f, r.width / std::max(l + rt, 1e-3f)), sy = std::min(1.0f, r.height / std::max(t + b, 1e-3f));
@@ -65,8 +80,7 @@ void UIDrawContext::SlicedSprite(const UIWidget& w, std::string_view name, const
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j] <= ys[j + 1]) continue;
       Rect local{xs[i], ys[j + 1], xs[i + 1] - xs[i], ys[j] - ys[j + 1]};
-      Rect uv = atlas_->Uv(*s, us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]);
-      Quad(w, local, uv, c, atlas_->texture());
+      put(local, atlas_->Uv(*s, us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]));
     }
 }
 

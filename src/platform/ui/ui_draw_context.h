@@ -32,8 +32,13 @@ class UIDrawContext {
   void Polygon(const UIWidget& w, const Vec2 local[4], const Vec2 uv[4], const Color& c, const Texture* tex);
   void SimpleSprite(const UIWidget& w, std::string_view sprite, const Rect& local, const Color& c);
   // 9-slice: the sprite's borders keep their size in units, the middle stretches.
-  // A sprite without borders is drawn simple.
-  void SlicedSprite(const UIWidget& w, std::string_view sprite, const Rect& local, const Color& c);
+  // A sprite without borders is drawn simple. With `cut`, only the part of it inside
+  // that local rectangle is drawn (bars that fill up keep their rounded ends).
+  void SlicedSprite(const UIWidget& w, std::string_view sprite, const Rect& local, const Color& c,
+                    const Rect* cut = nullptr);
+  // Quad() of the part of `local` inside `cut`, its texture part cut to match.
+  void CutQuad(const UIWidget& w, const Rect& local, const Rect& uv, const Rect& cut, const Color& c,
+               const Texture* tex);
   // Text with its first line's top-left at `localTopLeft`; `fontSize` in units. Text
   // follows the widget's position and scale but not its rotation.
   void Text(const UIWidget& w, std::string_view utf8, Vec2 localTopLeft, float fontSize, const Color& c);

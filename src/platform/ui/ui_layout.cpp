@@ -35,7 +35,7 @@ std::optional<Rect> Clip(const std::optional<Rect>& outer, const Rect& inner) {
 void UILayout::Run(const std::vector<UIRoot*>& roots, Vec2 screen) {
   items_.clear();
   hits_.clear();
-  order_ = 0;
+  order_ = 1;  // 0 is the group of widgets outside any panel
   std::vector<UIRoot*> sorted = roots;
   std::stable_sort(sorted.begin(), sorted.end(), [](UIRoot* a, UIRoot* b) { return a->sortOrder < b->sortOrder; });
   for (UIRoot* root : sorted) {
@@ -85,6 +85,7 @@ void UILayout::Visit(Transform& t, State st) {
     int ownDepth = st.depth + w->depth;
     if (auto* panel = dynamic_cast<UIPanel*>(w)) {
       st.panel = panel->depth;
+      st.group = order_;
       ownDepth = INT_MIN;  // a panel's background stays behind what it holds
       st.depth = 0;
     } else {
@@ -92,11 +93,11 @@ void UILayout::Visit(Transform& t, State st) {
     }
     w->finalAlpha_ = st.alpha * w->color.w;
     st.alpha = w->finalAlpha_;
-    items_.push_back({w, st.clip, {st.root, st.panel, ownDepth, order_++}});
+    items_.push_back({w, st.clip, {st.root, st.panel, st.group, ownDepth, order_++}});
     if (auto* panel = dynamic_cast<UIPanel*>(w); panel && panel->clipping) st.clip = Clip(st.clip, panel->screenClipRect());
     st.parent = {&t, w->localRect()};
   }
-  if (UICollider* c = ColliderOf(go)) hits_.push_back({c, st.clip, {st.root, st.panel, st.depth, order_++}});
+  if (UICollider* c = ColliderOf(go)) hits_.push_back({c, st.clip, {st.root, st.panel, st.group, st.depth, order_++}});
   // Copy: a layout hook may reparent.
   auto children = t.children();
   for (Transform* child : children) Visit(*child, st);

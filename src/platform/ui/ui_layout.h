@@ -22,8 +22,10 @@ class UIWidget;
 // keeps the result for drawing and for the UI camera's hit tests.
 class UILayout {
  public:
+  // Each panel is a group of its own, stacked by its depth and then by where it comes in
+  // the hierarchy; within a group, widgets stack by depth, then hierarchy.
   struct SortKey {
-    int root = 0, panel = 0, depth = 0, order = 0;
+    int root = 0, panel = 0, group = 0, depth = 0, order = 0;
     auto operator<=>(const SortKey&) const = default;
   };
   // Weak: a handler may destroy objects at once between the layout and its use.
@@ -54,6 +56,7 @@ class UILayout {
   struct State {
     int root = 0;
     int panel = 0;
+    int group = 0;
     int depth = 0;
     float alpha = 1.0f;
     std::optional<Rect> clip;

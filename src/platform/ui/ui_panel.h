@@ -5,8 +5,10 @@
 
 namespace engine {
 
-// A group of widgets that stack together: every widget below a panel draws at the
-// panel's `depth` layer (then by its own depth), and the panel's alpha fades them all.
+// A group of widgets that stack together: everything below a panel draws as one group,
+// above the widgets outside panels and stacked with other panels by `depth` (then by
+// hierarchy order); inside, widgets stack by their own depth. The panel's alpha fades
+// them all.
 // With `clipping` on, nothing below it is drawn or touched outside the panel's own
 // rectangle moved by `clipOffset` (scroll views move the content and the offset in
 // opposite directions so the visible window stays put). A panel draws nothing itself

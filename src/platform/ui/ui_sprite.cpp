@@ -31,6 +31,20 @@ void UISprite::Fill(UIDrawContext& ctx) {
 
 void UISprite::FillBar(UIDrawContext& ctx, const Rect& uv) {
   const float f = Clamp01(fillAmount);
+  const UISpriteData* s = ctx.FindSprite(spriteName);
+  if (s && s->HasBorder()) {
+    // A sliced bar is cut rather than squeezed, so its rounded ends keep their shape.
+    const Rect full = localRect();
+    Rect cut = full;
+    if (fillDirection == UIFillDirection::Horizontal) {
+      cut.width *= f;
+      if (invertFill) cut.x = full.xMax() - cut.width;
+    } else {
+      cut.height *= f;
+      if (invertFill) cut.y = full.yMax() - cut.height;
+    }
+    return ctx.SlicedSprite(*this, spriteName, full, finalColor(), &cut);
+  }
   Rect r = localRect(), t = uv;
   if (fillDirection == UIFillDirection::Horizontal) {
     const float cut = r.width * (1 - f), uvCut = uv.width * (1 - f);

@@ -8,7 +8,8 @@ namespace engine {
 enum class UISpriteType {
   Simple,  // the picture stretched over the widget
   Sliced,  // 9-slice: the atlas borders keep their size (panels, buttons)
-  Filled,  // only `fillAmount` of the picture is shown (bars, dials, radial timers)
+  Filled,  // only `fillAmount` of the picture is shown (bars, dials, radial timers); a
+           // bar whose sprite has 9-slice borders is sliced and then cut
 };
 
 enum class UIFillDirection {
