@@ -62,6 +62,40 @@ TEST_F(QueryTest, RayNamesTheChildColliderOfABodyAndCanIgnoreTheBody) {
   EXPECT_EQ(past->collider->gameObject()->name(), "Wall");
 }
 
+TEST_F(QueryTest, MovedOrRescaledStaticCollidersAreFoundAtTheNextStep) {
+  GameObject* wall = StaticBox("Wall", {0, 0, 10}, {4, 4, 1});
+  Step();
+  wall->transform().SetPosition({0, 0, 20});
+  Step();
+  auto moved = physics->Raycast({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(moved);
+  EXPECT_NEAR(moved->distance, 19.5f, 1e-3f);
+  wall->transform().SetLocalScale({1, 1, 4});  // now 4 m thick
+  Step();
+  auto thick = physics->Raycast({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(thick);
+  EXPECT_NEAR(thick->distance, 18.0f, 1e-3f);
+  EXPECT_EQ(physics->staticColliderCount(), 1u);
+
+  // A world that does not watch its static colliders is told.
+  engine::testing::TestEngine quiet;
+  PhysicsWorldDef def;
+  def.watchStaticColliders = false;
+  auto* still = quiet->AddSystem(std::make_unique<PhysicsWorld>(quiet.engine(), def));
+  GameObject* post = quiet.Create("Post");
+  post->AddComponent<BoxCollider>();
+  quiet.Step(2, STEP);
+  post->transform().SetPosition({0, 0, 5});
+  quiet.Step(2, STEP);
+  auto old = still->Raycast({0, 0, -10}, {0, 0, 1}, 100);
+  ASSERT_TRUE(old);
+  EXPECT_NEAR(old->point.z, -0.5f, 1e-3f);  // still where it was
+  still->SyncStaticColliders();
+  auto found = still->Raycast({0, 0, -10}, {0, 0, 1}, 100);
+  ASSERT_TRUE(found);
+  EXPECT_NEAR(found->point.z, 4.5f, 1e-3f);
+}
+
 TEST_F(QueryTest, SphereCastAndOverlapSphere) {
   StaticBox("Post", {1.2f, 0, 10}, {1, 4, 1});
   // A thin ray misses the post; a sphere of radius 1 swept along the same line touches it.

@@ -76,6 +76,7 @@ class Collider : public Component {
   btTransform localToBody_ = btTransform::getIdentity();
   int listIndex_ = -1;
   unsigned syncedVersion_ = 0;
+  Vec3 shapeScale_{1, 1, 1};  // the object scale the shape was built for
 };
 
 }  // namespace engine

@@ -268,20 +268,21 @@ void ContactTracker::Remove(const BodyTag* tag) {
 }
 
 void ContactTracker::ReplaceBodyCollider(const BodyTag* body, const Collider* gone, Collider* replacement) {
-  std::vector<Key> ended;
+  std::vector<std::pair<Key, const Pair*>> ended;
   for (auto& [key, p] : pairs_) {
     const bool onA = (p.a == body && p.aCollider == gone);
     const bool onB = (p.b == body && p.bCollider == gone);
     if (!onA && !onB) continue;
     if (!replacement) {
-      ReportExit(p, !onA, !onB);
-      ended.push_back(key);
+      ended.emplace_back(key, &p);
       continue;
     }
     if (onA) p.aCollider = replacement;
     if (onB) p.bCollider = replacement;
   }
-  for (auto& k : ended) pairs_.erase(k);
+  std::sort(ended.begin(), ended.end(), [](auto& x, auto& y) { return x.second->order < y.second->order; });
+  for (auto& [key, p] : ended) ReportExit(*p, !(p->a == body), !(p->b == body));
+  for (auto& [key, p] : ended) pairs_.erase(key);
 }
 
 }  // namespace engine

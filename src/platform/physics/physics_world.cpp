@@ -74,8 +74,12 @@ PhysicsWorld* PhysicsWorld::Of(Engine& engine) { return engine.GetSystem<Physics
 
 void PhysicsWorld::DetachEverything() {
   reports_.Clear();
-  for (Collider* c : std::vector<Collider*>(triggers_)) UnregisterOwn(c);
-  for (Collider* c : std::vector<Collider*>(statics_)) UnregisterOwn(c);
+  for (auto* list : {&triggers_, &statics_})
+    for (Collider* c : std::vector<Collider*>(*list)) {
+      UnregisterOwn(c);
+      c->attached_ = nullptr;
+      c->world_ = nullptr;
+    }
   for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) {
     for (Collider* c : rb->colliders_) {
       c->placement_ = Collider::Placement::None;
@@ -218,6 +222,7 @@ void PhysicsWorld::RegisterOwn(Collider* c, Rigidbody* rider) {
   GameObject* go = c->gameObject();
   Vec3 scale = glm::abs(c->transform().lossyScale());
   c->shape_ = c->CreateShape(scale, rider != nullptr);
+  c->shapeScale_ = scale;
   if (!c->shape_) {
     c->placement_ = Collider::Placement::None;
     return;
@@ -494,6 +499,7 @@ void PhysicsWorld::PrepareBodies() {
 // Triggers riding on bodies follow them; static colliders are checked for a new layer or
 // placement when `watchStatic` is set.
 void PhysicsWorld::PrepareOwnColliders(std::vector<Collider*>& list, bool watchStatic) {
+  std::vector<Collider*> rescaled;
   for (Collider* c : list) {
     btCollisionObject* obj = c->object_.get();
     Rigidbody* rider = c->attached_;
@@ -505,11 +511,17 @@ void PhysicsWorld::PrepareOwnColliders(std::vector<Collider*>& list, bool watchS
     if (rider) {
       obj->setWorldTransform(rider->body_->getWorldTransform() * c->localToBody_);
     } else if (c->transform().version() != c->syncedVersion_) {
+      if (glm::abs(c->transform().lossyScale()) != c->shapeScale_) {
+        rescaled.push_back(c);  // needs a new shape: leaves `list`, so not here
+        continue;
+      }
       obj->setWorldTransform(c->WorldPose());
       world_->updateSingleAabb(obj);
       c->syncedVersion_ = c->transform().version();
     }
   }
+  for (Collider* c : rescaled) ColliderChanged(c);
+  if (!rescaled.empty()) Flush();
 }
 
 void PhysicsWorld::SyncStaticColliders() {
