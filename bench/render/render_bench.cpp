@@ -156,9 +156,12 @@ int main(int argc, char** argv) {
   SdlWindow window;
   WindowOptions opts;
   opts.vsync = false;
+  auto s0 = std::chrono::steady_clock::now();
   if (!window.Open(opts)) return 1;
+  auto s1 = std::chrono::steady_clock::now();
   Engine engine;
   Renderer* renderer = window.InstallRenderer(engine);
+  auto s2 = std::chrono::steady_clock::now();
 
   auto t0 = std::chrono::steady_clock::now();
   if (!std::getenv("BENCH_EMPTY")) BuildCity(engine);
@@ -181,10 +184,16 @@ int main(int argc, char** argv) {
   if (std::getenv("BENCH_SHADOWS")) renderer->shadowsEnabled = true;
   if (std::getenv("BENCH_NO_SHADOWS")) renderer->shadowsEnabled = false;
 
+  double firstFrameMs = 0;
   for (int i = 0; i < 20; ++i) {  // warm-up: uploads, shader JIT
+    auto f0 = std::chrono::steady_clock::now();
     window.PollEvents(engine);
     engine.Tick(1.0 / 60);
     window.Present();
+    if (i == 0) {
+      glFinish();
+      firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+    }
   }
   glFinish();
   auto t2 = std::chrono::steady_clock::now();
@@ -222,6 +231,9 @@ int main(int argc, char** argv) {
   std::printf("GL: %s, %d samples\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), samples);
   std::printf("scene: %d static boxes in %zu renderers, build %.0f ms\n", BLOCKS * BLOCKS * BOXES_PER_BLOCK,
               renderer->Renderers().size(), std::chrono::duration<double, std::milli>(t1 - t0).count());
+  auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  std::printf("start-up: window and GL context %.0f ms, renderer (shaders) %.0f ms, first city frame %.0f ms\n",
+              ms(s0, s1), ms(s1, s2), firstFrameMs);
   std::printf("frame: %d draw calls, %d shadow draws, %lld triangles, %d instances\n", s.drawCalls, s.shadowDrawCalls,
               s.triangles, s.instances);
   std::printf("%d frames at 1280x720 in %.2f s: %.1f fps (%.2f ms/frame)\n", frames, secs, frames / secs,

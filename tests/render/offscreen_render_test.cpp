@@ -166,6 +166,11 @@ TEST_F(OffscreenRenderTest, ScreenshotIsAPngOfTheFrame) {
   stbi_image_free(px);
 }
 
+TEST_F(OffscreenRenderTest, EveryShaderVariantBuilds) {
+  EXPECT_TRUE(renderer->BuildAllShaders());
+  EXPECT_EQ(eng.log.Count(LogLevel::Error), 0);
+}
+
 TEST(EsContextTest, ShadersBuildForOpenGlEs) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   TestEngine eng;
@@ -177,7 +182,8 @@ TEST(EsContextTest, ShadersBuildForOpenGlEs) {
   if (!window.Open(opts)) GTEST_SKIP() << "no OpenGL ES context can be created here";
   ASSERT_TRUE(window.Context()->IsEs());
   Renderer* r = window.InstallRenderer(eng.engine());
-  EXPECT_TRUE(r->HasGl()) << "a shader failed under #version 300 es";
+  ASSERT_TRUE(r->HasGl());
+  EXPECT_TRUE(r->BuildAllShaders()) << "a shader variant failed under #version 300 es";
   EXPECT_EQ(eng.log.Count(LogLevel::Error), 0);
   eng->Shutdown();
 }

@@ -50,19 +50,52 @@ ScenePass::~ScenePass() {
 }
 
 bool ScenePass::Init(const std::string& prelude, const std::string& dir) {
-  for (int unlit = 0; unlit < 2; ++unlit)
-    for (int textured = 0; textured < 2; ++textured)
-      for (int shadowed = 0; shadowed < 2; ++shadowed) {
-        if (unlit && shadowed) continue;  // unlit surfaces ignore the sun
-        std::string defines = std::string(unlit ? "#define UNLIT 1\n" : "") +
-                              (textured ? "#define TEXTURED 1\n" : "") + (shadowed ? "#define SHADOWS 1\n" : "");
-        if (!surface_[unlit][textured][shadowed].Load(prelude, defines, dir, "lit")) return false;
-      }
-  if (!sky_.Load(prelude, "", dir, "sky") || !shadow_.Load(prelude, "", dir, "shadow")) return false;
+  prelude_ = prelude;
+  shaderDir_ = dir;
+  if (!ShaderProgram::ReadFile(dir + "/lit.vert", litVertex_) || !ShaderProgram::ReadFile(dir + "/lit.frag", litFragment_)) {
+    Log::Error("GL: shader source missing: " + dir + "/lit.vert/.frag");
+    return false;
+  }
+  // The plain lit surface and the sky are needed by nearly every frame; the other
+  // variants are built the first time something needs them, which keeps start-up short.
+  if (!BuildSurface(0, 0, 0) || !sky_.Load(prelude, "", dir, "sky")) return false;
   generation_ = GlContext::LiveGeneration();
   glGenBuffers(1, &instanceBuffer_);
   skyDome_ = std::make_unique<Mesh>(SkyDome(), "sky dome");
 
+  ready_ = true;
+  return true;
+}
+
+bool ScenePass::BuildSurface(int unlit, int textured, int shadowed) {
+  ShaderProgram& p = surface_[unlit][textured][shadowed];
+  if (p.Valid()) return true;
+  if (surfaceFailed_[unlit][textured][shadowed]) return false;
+  std::string defines = std::string(unlit ? "#define UNLIT 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "") +
+                        (shadowed ? "#define SHADOWS 1\n" : "");
+  std::string name = std::string("lit") + (unlit ? "+unlit" : "") + (textured ? "+textured" : "") +
+                     (shadowed ? "+shadows" : "");
+  if (!p.Build(prelude_, defines, litVertex_, litFragment_, name)) {
+    surfaceFailed_[unlit][textured][shadowed] = true;
+    return false;
+  }
+  // Built in the middle of a view: give it the view's uniforms like the others got.
+  if (frameView_ && frameEnv_) SetFrameUniforms(p, *frameView_, *frameEnv_);
+  return true;
+}
+
+bool ScenePass::BuildAllVariants() {
+  bool ok = shadow_.Valid() || shadow_.Load(prelude_, "", shaderDir_, "shadow");
+  for (int unlit = 0; unlit < 2; ++unlit)
+    for (int textured = 0; textured < 2; ++textured)
+      for (int shadowed = 0; shadowed < 2 - unlit; ++shadowed) ok = BuildSurface(unlit, textured, shadowed) && ok;
+  return ok;
+}
+
+bool ScenePass::CreateShadowMap() {
+  if (shadowFbo_) return true;
+  if (shadowUnavailable_) return false;
+  // Made on first use: allocating the map costs start-up time that runs without shadows never need.
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
@@ -82,15 +115,18 @@ bool ScenePass::Init(const std::string& prelude, const std::string& dir) {
     Log::Warning("Renderer: no shadow map on this GL; the sun casts no shadows");
     glDeleteFramebuffers(1, &shadowFbo_);
     shadowFbo_ = 0;
+    shadowUnavailable_ = true;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  ready_ = true;
-  return true;
+  return shadowFbo_ != 0;
 }
 
 ShaderProgram& ScenePass::ProgramFor(const Material& m, bool receiveShadows) {
   const int unlit = m.shader == MaterialShader::Unlit;
-  return surface_[unlit][m.mainTexture ? 1 : 0][!unlit && receiveShadows && shadowsThisFrame_];
+  const int textured = m.mainTexture ? 1 : 0;
+  const int shadowed = !unlit && receiveShadows && shadowsThisFrame_;
+  // A variant that does not build falls back to the plain lit surface rather than drawing nothing.
+  return BuildSurface(unlit, textured, shadowed) ? surface_[unlit][textured][shadowed] : surface_[0][0][0];
 }
 
 Mat4 ScenePass::ShadowViewProjection(const CameraProjection& view, const RenderEnvironment& env) const {
@@ -193,7 +229,13 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
 
 void ScenePass::RenderShadows(const Mat4& lightViewProj, const std::vector<DrawItem>& casters) {
   shadowsThisFrame_ = false;
-  if (!ready_ || !shadowFbo_) return;
+  if (!ready_ || !CreateShadowMap()) return;
+  if (!shadow_.Valid() && !shadow_.Load(prelude_, "", shaderDir_, "shadow")) {
+    shadowUnavailable_ = true;  // logged by the loader; no second try every frame
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+    return;
+  }
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -290,6 +332,8 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   }
+  frameView_ = &view;
+  frameEnv_ = &env;
   for (auto& a : surface_)
     for (auto& b : a)
       for (ShaderProgram& p : b)
@@ -312,6 +356,8 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
   }
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
+  frameView_ = nullptr;
+  frameEnv_ = nullptr;
 }
 
 }  // namespace engine

@@ -62,6 +62,9 @@ class ScenePass {
 
   bool Init(const std::string& shaderPrelude, const std::string& shaderDir);
   bool Ready() const { return ready_; }
+  // Builds every shader variant now (they are otherwise built on first use); false
+  // when one fails. For checks that all of them compile on this GL.
+  bool BuildAllVariants();
 
   // The sun's view around the camera, or nothing when shadows are off.
   // `casters` must be culled against ShadowFrustum().
@@ -85,6 +88,8 @@ class ScenePass {
     bool receiveShadows;
   };
   ShaderProgram& ProgramFor(const Material& m, bool receiveShadows);
+  bool BuildSurface(int unlit, int textured, int shadowed);
+  bool CreateShadowMap();
   void BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye, bool transparent);
   void UploadInstances();
   void DrawGroups(ShaderProgram* fixedProgram, bool shadowPass);
@@ -95,12 +100,17 @@ class ScenePass {
   unsigned generation_ = 0;
   // Variants of the surface shader: [unlit][textured][shadowed].
   ShaderProgram surface_[2][2][2];
+  bool surfaceFailed_[2][2][2] = {};
+  std::string prelude_, shaderDir_, litVertex_, litFragment_;
+  const ViewSetup* frameView_ = nullptr;  // the view being drawn, for variants built mid-view
+  const RenderEnvironment* frameEnv_ = nullptr;
   ShaderProgram sky_, shadow_;
   std::unique_ptr<Mesh> skyDome_;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   bool shadowsThisFrame_ = false;
+  bool shadowUnavailable_ = false;
   Mat4 shadowMatrix_{1};
   std::vector<Group> groups_;
   std::vector<InstanceData> instances_;
