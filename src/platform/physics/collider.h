@@ -54,6 +54,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class BodySync;
   friend class Rigidbody;
   friend struct BodyTag;
   enum class Placement { None, Pending, Own, Child };

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/body_sync.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pair_filter.h"
@@ -267,6 +268,7 @@ void PhysicsWorld::AddStaticObject(btCollisionObject* obj, int group) {
   obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
   obj->setBroadphaseHandle(broadphase_->createProxy(lo, hi, obj->getCollisionShape()->getShapeType(), obj, group, -1,
                                                     dispatcher_.get()));
+  world_->updateSingleAabb(obj);  // widened by the contact threshold, as Bullet does for its own
 }
 
 void PhysicsWorld::RemoveStaticObject(btCollisionObject* obj) {
@@ -441,85 +443,27 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody* rb) {
   RemoveFromList(bodies_, rb);
 }
 
-// A layer or kinematic change: new broadphase filtering (existing pairs are dropped and
-// found again under the new rules).
-void PhysicsWorld::ApplyBodyFilter(Rigidbody* rb) {
-  rb->tag_.layer = rb->gameObject()->layer();
-  rb->tag_.dynamic = !rb->isKinematic_;
-  if (rb->inWorld_) world_->refreshBroadphaseProxy(rb->body_.get());
-}
-
 // ---- stepping ----
 
 void PhysicsWorld::OnFixedStep(float dt) {
   if (dt <= 0) return;
   Flush();
-  PrepareBodies();
+  BodySync::BeforeStep(*world_, bodies_);
   PrepareOwnColliders(triggers_, def_.watchStaticColliders);
   if (def_.watchStaticColliders) PrepareOwnColliders(statics_, true);
   // One step of exactly dt: the engine already runs the fixed-step clock.
   world_->stepSimulation(dt, 0);
   ++steps_;
-  FinishStep();
+  BodySync::AfterStep(bodies_);
   tracker_.Gather(*dispatcher_);
   DeliverReports();
-}
-
-void PhysicsWorld::PrepareBodies() {
-  for (Rigidbody* rb : bodies_) {
-    btRigidBody* body = rb->body_.get();
-    Transform& t = rb->transform();
-    if (t.version() != rb->syncedVersion_) {
-      // Game code moved the object: teleport, keeping the velocities.
-      const btTransform pose = rb->ObjectToBody(t.position(), t.rotation());
-      body->setWorldTransform(pose);
-      body->setInterpolationWorldTransform(pose);
-      body->activate(true);
-      world_->updateSingleAabb(body);
-      rb->BodyToObject(pose, rb->currPos_, rb->currRot_);
-      rb->prevPos_ = rb->currPos_;
-      rb->prevRot_ = rb->currRot_;
-      rb->syncedVersion_ = t.version();
-    }
-    if (rb->hasMoveTarget_) {
-      rb->hasMoveTarget_ = false;
-      // A kinematic body is placed at its target for this step; Bullet derives its
-      // velocity from the move, so what it meets is pushed along.
-      const btTransform target = rb->ObjectToBody(rb->movePos_, rb->moveRot_);
-      body->setWorldTransform(target);
-      if (!rb->isKinematic_) body->setInterpolationWorldTransform(target);
-      body->activate(true);
-    }
-    if (rb->gameObject()->layer() != rb->tag_.layer) ApplyBodyFilter(rb);
-    rb->preStepLinear_ = body->getLinearVelocity();
-    rb->preStepAngular_ = body->getAngularVelocity();
-  }
 }
 
 // Triggers riding on bodies follow them; static colliders are checked for a new layer or
 // placement when `watchStatic` is set.
 void PhysicsWorld::PrepareOwnColliders(std::vector<Collider*>& list, bool watchStatic) {
-  std::vector<Collider*> rescaled;
-  for (Collider* c : list) {
-    btCollisionObject* obj = c->object_.get();
-    Rigidbody* rider = c->attached_;
-    if (!rider && !watchStatic) continue;
-    if (c->gameObject()->layer() != c->tag_.layer) {
-      c->tag_.layer = c->gameObject()->layer();
-      world_->refreshBroadphaseProxy(obj);
-    }
-    if (rider) {
-      obj->setWorldTransform(rider->body_->getWorldTransform() * c->localToBody_);
-    } else if (c->transform().version() != c->syncedVersion_) {
-      if (glm::abs(c->transform().lossyScale()) != c->shapeScale_) {
-        rescaled.push_back(c);  // needs a new shape: leaves `list`, so not here
-        continue;
-      }
-      obj->setWorldTransform(c->WorldPose());
-      world_->updateSingleAabb(obj);
-      c->syncedVersion_ = c->transform().version();
-    }
-  }
+  std::vector<Collider*> rescaled = BodySync::FollowOwnColliders(*world_, list, watchStatic);
+  // A rescaled collider needs a new shape: it leaves `list` and comes back in the flush.
   for (Collider* c : rescaled) ColliderChanged(c);
   if (!rescaled.empty()) Flush();
 }
@@ -530,41 +474,11 @@ void PhysicsWorld::SyncStaticColliders() {
   PrepareOwnColliders(triggers_, true);
 }
 
-void PhysicsWorld::FinishStep() {
-  for (Rigidbody* rb : bodies_) {
-    rb->prevPos_ = rb->currPos_;
-    rb->prevRot_ = rb->currRot_;
-    // Sleeping bodies stay where they are: no Transform write.
-    if (!rb->body_->isActive()) continue;
-    rb->BodyToObject(rb->body_->getWorldTransform(), rb->currPos_, rb->currRot_);
-    WriteTransform(rb, rb->currPos_, rb->currRot_);
-  }
-}
+void PhysicsWorld::OnAfterFixedSteps() { BodySync::ShowInterpolated(bodies_, engine_.time().fixedAlpha()); }
 
-void PhysicsWorld::WriteTransform(Rigidbody* rb, Vec3 pos, Quat rot) {
-  Transform& t = rb->transform();
-  t.SetPositionAndRotation(pos, rot);
-  rb->syncedVersion_ = t.version();
-}
-
-void PhysicsWorld::OnAfterFixedSteps() {
-  const float alpha = engine_.time().fixedAlpha();
-  for (Rigidbody* rb : bodies_) {
-    if (rb->interpolation_ != RigidbodyInterpolation::Interpolate) continue;
-    if (rb->transform().version() != rb->syncedVersion_) continue;  // moved by game code
-    WriteTransform(rb, glm::mix(rb->prevPos_, rb->currPos_, alpha), glm::slerp(rb->prevRot_, rb->currRot_, alpha));
-  }
-}
-
-void PhysicsWorld::OnFrameBegin() {
-  // FixedUpdate code sees the true pose; Update sees the interpolated one again after
-  // the fixed steps.
-  for (Rigidbody* rb : bodies_) {
-    if (rb->interpolation_ != RigidbodyInterpolation::Interpolate) continue;
-    if (rb->transform().version() != rb->syncedVersion_) continue;
-    WriteTransform(rb, rb->currPos_, rb->currRot_);
-  }
-}
+// FixedUpdate code sees the true pose; Update sees the interpolated one again after the
+// fixed steps.
+void PhysicsWorld::OnFrameBegin() { BodySync::ShowTruePoses(bodies_); }
 
 // ---- queries ----
 

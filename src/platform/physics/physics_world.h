@@ -117,12 +117,7 @@ class PhysicsWorld : public EngineSystem {
   void ReleaseBodyColliders(Rigidbody* rb, const std::vector<Collider*>& keep);
   void AddBodyToWorld(Rigidbody* rb);
   void RemoveBodyFromWorld(Rigidbody* rb);
-  void ApplyBodyFilter(Rigidbody* rb);
-
-  void PrepareBodies();
   void PrepareOwnColliders(std::vector<Collider*>& list, bool watchStatic);
-  void FinishStep();
-  void WriteTransform(Rigidbody* rb, Vec3 pos, Quat rot);
   // Hands out queued reports unless a pass is already running or the engine is quitting.
   void DeliverReports();
   void DetachEverything();

@@ -108,6 +108,7 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class BodySync;
   friend class ContactTracker;
   friend struct BodyTag;
 
