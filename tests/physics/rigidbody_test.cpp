@@ -43,6 +43,28 @@ TEST_F(RigidbodyTest, KinematicBodyMovedByMovePositionPushesADynamicOne) {
   EXPECT_NEAR(pusher->position().y, 0.5f, 1e-4f);
   EXPECT_GT(crate->position().x, pusher->position().x + 0.9f);  // still ahead of it, not run through
   EXPECT_NEAR(crate->position().z, 0.0f, 0.2f);
+
+  // MoveRotation turns a kinematic body exactly, over one step.
+  pusher->MoveRotation(AngleAxis(30, {0, 1, 0}));
+  Step();
+  EXPECT_NEAR(glm::degrees(glm::angle(pusher->rotation())), 30.0f, 0.01f);
+  EXPECT_NEAR(pusher->position().x, 7.0f, 1e-4f);
+  EXPECT_NEAR(glm::degrees(glm::angle(pusher->transform().rotation())), 30.0f, 0.01f);
+}
+
+// Pushes its body forward in FixedUpdate, as the vehicle package drives its car.
+class Thruster : public Component {
+ public:
+  Rigidbody* rb = nullptr;
+  void FixedUpdate() override { rb->body()->applyCentralForce(btVector3(0, 0, 100)); }
+};
+
+TEST_F(RigidbodyTest, ForcesFromFixedUpdateActInTheStepThatFollows) {
+  Rigidbody* rb = DynamicBox("Rocket", {0, 10, 0}, {1, 1, 1}, 10);
+  rb->SetUseGravity(false);
+  rb->gameObject()->AddComponent<Thruster>()->rb = rb;
+  Step(5);
+  EXPECT_NEAR(rb->velocity().z, 5 * 100.0f / 10 * 0.02f, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
