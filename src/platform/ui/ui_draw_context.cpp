@@ -35,11 +35,14 @@ void UIDrawContext::Quad(const UIWidget& w, const Rect& r, const Rect& uv, const
 void UIDrawContext::Polygon(const UIWidget& w, const Vec2 local[4], const Vec2 uv[4], const Color& c,
                             const Texture* tex) {
   if (c.w <= 0.0f) return;
+  // Local points have z = 0, so only the matrix's 2D part matters: written out, this is
+  // the hot loop of the UI's frame.
   const Mat4& m = w.transform().localToWorldMatrix();
+  const float ax = m[0][0], ay = m[0][1], bx = m[1][0], by = m[1][1], tx = m[3][0], ty = m[3][1];
   Vec2 corners[4];
   for (int i = 0; i < 4; ++i) {
-    Vec4 p = m * Vec4(local[i], 0, 1);
-    corners[i] = {p.x, screenHeight_ - p.y};
+    const float x = local[i].x, y = local[i].y;
+    corners[i] = {ax * x + bx * y + tx, screenHeight_ - (ay * x + by * y + ty)};
   }
   batch_.DrawQuad2D(corners, uv, c, tex);
 }
@@ -62,8 +65,12 @@ void UIDrawContext::CutQuad(const UIWidget& w, const Rect& r, const Rect& uv, co
 
 void UIDrawContext::SlicedSprite(const UIWidget& w, std::string_view name, const Rect& r, const Color& c,
                                  const Rect* cut) {
-  const UISpriteData* s = FindSprite(name);
-  if (!s) return;
+  if (const UISpriteData* s = FindSprite(name)) SlicedSprite(w, *s, r, c, cut);
+}
+
+void UIDrawContext::SlicedSprite(const UIWidget& w, const UISpriteData& sprite, const Rect& r, const Color& c,
+                                 const Rect* cut) {
+  const UISpriteData* s = &sprite;
   auto put = [&](const Rect& local, const Rect& uv) {
     if (cut) CutQuad(w, local, uv, *cut, c, atlas_->texture());
     else Quad(w, local, uv, c, atlas_->texture());

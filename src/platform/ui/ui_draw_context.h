@@ -36,6 +36,8 @@ class UIDrawContext {
   // that local rectangle is drawn (bars that fill up keep their rounded ends).
   void SlicedSprite(const UIWidget& w, std::string_view sprite, const Rect& local, const Color& c,
                     const Rect* cut = nullptr);
+  void SlicedSprite(const UIWidget& w, const UISpriteData& sprite, const Rect& local, const Color& c,
+                    const Rect* cut = nullptr);
   // Quad() of the part of `local` inside `cut`, its texture part cut to match.
   void CutQuad(const UIWidget& w, const Rect& local, const Rect& uv, const Rect& cut, const Color& c,
                const Texture* tex);

@@ -50,12 +50,12 @@ void UILabel::Wrap(const Font& font, float size, float maxWidth, std::vector<std
 }
 
 void UILabel::OnLayout() {
-  if (text == laidText_ && fontSize == laidFontSize_ && overflow == laidOverflow_ &&
-      (overflow == UILabelOverflow::ResizeFreely || (width == laidWidth_ && height == laidHeight_)))
-    return;
   UISystem* sys = ui();
   Font* font = sys ? sys->font() : nullptr;
   if (!font) return;
+  if (font == laidFont_ && text == laidText_ && fontSize == laidFontSize_ && overflow == laidOverflow_ &&
+      (overflow == UILabelOverflow::ResizeFreely || (width == laidWidth_ && height == laidHeight_)))
+    return;
   lines_.clear();
   float size = fontSize;
   if (overflow == UILabelOverflow::ResizeFreely) {
@@ -81,6 +81,8 @@ void UILabel::OnLayout() {
   printedBlock_ = {widest, lines_.size() * font->LineHeight(size)};
   if (overflow == UILabelOverflow::ResizeFreely) width = printedBlock_.x, height = printedBlock_.y;
   if (overflow == UILabelOverflow::WrapContent) height = printedBlock_.y;
+  LayOutGlyphs(*font);
+  laidFont_ = font;
   laidText_ = text;
   laidFontSize_ = fontSize;
   laidOverflow_ = overflow;
@@ -88,17 +90,40 @@ void UILabel::OnLayout() {
   laidHeight_ = height;
 }
 
+void UILabel::LayOutGlyphs(const Font& font) {
+  glyphs_.clear();
+  const float scale = printedSize_ / font.BakeSize();
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    // The same pen walk as Font::DrawText, kept here so frames need no kerning look-ups.
+    Vec2 pen{0, font.Ascent(printedSize_)};
+    char32_t prev = 0;
+    for (char32_t cp : Font::DecodeUtf8(lines_[i])) {
+      if (prev) pen.x += font.Kerning(prev, cp, printedSize_);
+      const Glyph& g = font.GetGlyph(cp);
+      if (g.uv.width > 0) {
+        Vec2 a = pen + g.offsetMin * scale, b = pen + g.offsetMax * scale;
+        glyphs_.push_back({int(i), {a.x, a.y, b.x - a.x, b.y - a.y}, g.uv});
+      }
+      pen.x += g.advance * scale;
+      prev = cp;
+    }
+  }
+}
+
 void UILabel::Fill(UIDrawContext& ctx) {
   Font* font = ctx.font();
-  if (!font || lines_.empty()) return;
+  if (!font || font != laidFont_ || lines_.empty()) return;
   const Rect r = localRect();
   const float lineHeight = font->LineHeight(printedSize_);
-  float top = r.yMax() - (r.height - printedBlock_.y) * 0.5f;
-  for (size_t i = 0; i < lines_.size(); ++i, top -= lineHeight) {
+  const float top = r.yMax() - (r.height - printedBlock_.y) * 0.5f;
+  const Color c = finalColor();
+  for (const GlyphQuad& g : glyphs_) {
     float x = r.x;
-    if (alignment == UITextAlignment::Center) x = r.x + (r.width - lineWidths_[i]) * 0.5f;
-    if (alignment == UITextAlignment::Right) x = r.xMax() - lineWidths_[i];
-    ctx.Text(*this, lines_[i], {x, top}, printedSize_, finalColor());
+    if (alignment == UITextAlignment::Center) x = r.x + (r.width - lineWidths_[g.line]) * 0.5f;
+    if (alignment == UITextAlignment::Right) x = r.xMax() - lineWidths_[g.line];
+    const float lineTop = top - g.line * lineHeight;
+    const Rect box{x + g.box.x, lineTop - g.box.yMax(), g.box.width, g.box.height};
+    ctx.Quad(*this, box, g.uv, c, &font->Atlas());
   }
 }
 

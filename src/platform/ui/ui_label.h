@@ -19,7 +19,8 @@ enum class UILabelOverflow {
 // table when the label is enabled and again whenever the language changes; a key with
 // no text in the current language leaves the text as it was. Setting `text` directly
 // keeps working for numbers and read-outs (speed, gear). The text block is centred
-// vertically in the widget; each line is aligned by `alignment`.
+// vertically in the widget; each line is aligned by `alignment`. Text turns and scales
+// with the widget like any other quad.
 class UILabel : public UIWidget, public UILocalizable {
  public:
   static constexpr float MIN_SHRINK_SIZE = 8.0f;
@@ -47,9 +48,19 @@ class UILabel : public UIWidget, public UILocalizable {
   void Fill(UIDrawContext& ctx) override;
 
  private:
+  // A glyph's quad relative to the top-left of its line (units, y down) and its part of
+  // the font atlas. Made when the text changes, so a frame only places quads.
+  struct GlyphQuad {
+    int line;
+    Rect box;
+    Rect uv;
+  };
   void Wrap(const class Font& font, float size, float maxWidth, std::vector<std::string>& out) const;
+  void LayOutGlyphs(const class Font& font);
 
   std::vector<std::string> lines_;
+  std::vector<GlyphQuad> glyphs_;
+  const class Font* laidFont_ = nullptr;
   std::vector<float> lineWidths_;
   float printedSize_ = 0;
   Vec2 printedBlock_{0, 0};

@@ -14,16 +14,15 @@ namespace engine {
 
 namespace {
 
-UIWidget* WidgetOf(GameObject& go) {
-  for (auto& c : go.components())
-    if (auto* w = dynamic_cast<UIWidget*>(c.get()); w && w->isActiveAndEnabled()) return w;
-  return nullptr;
-}
-
-UICollider* ColliderOf(GameObject& go) {
-  for (auto& c : go.components())
-    if (auto* k = dynamic_cast<UICollider*>(c.get()); k && k->isActiveAndEnabled()) return k;
-  return nullptr;
+// One pass over the object's components finds both (most objects have one or two).
+void Find(GameObject& go, UIWidget*& widget, UICollider*& collider) {
+  widget = nullptr;
+  collider = nullptr;
+  for (auto& c : go.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (!widget) widget = dynamic_cast<UIWidget*>(c.get());
+    if (!collider) collider = dynamic_cast<UICollider*>(c.get());
+  }
 }
 
 std::optional<Rect> Clip(const std::optional<Rect>& outer, const Rect& inner) {
@@ -75,7 +74,9 @@ void UILayout::ApplyAnchor(UIWidget& w, const ParentRect& p) {
 void UILayout::Visit(Transform& t, State st) {
   GameObject& go = *t.gameObject();
   if (!go.activeInHierarchy()) return;
-  UIWidget* w = WidgetOf(go);
+  UIWidget* w;
+  UICollider* collider;
+  Find(go, w, collider);
   if (w) {
     if (!w->visible) return;
     ApplyAnchor(*w, st.parent);
@@ -83,7 +84,8 @@ void UILayout::Visit(Transform& t, State st) {
     // Depth is relative to the parent widget's, so a child never falls behind its
     // parent unless it asks to; a panel starts a new layer.
     int ownDepth = st.depth + w->depth;
-    if (auto* panel = dynamic_cast<UIPanel*>(w)) {
+    auto* panel = w->isPanel() ? static_cast<UIPanel*>(w) : nullptr;
+    if (panel) {
       st.panel = panel->depth;
       st.group = order_;
       ownDepth = INT_MIN;  // a panel's background stays behind what it holds
@@ -94,10 +96,10 @@ void UILayout::Visit(Transform& t, State st) {
     w->finalAlpha_ = st.alpha * w->color.w;
     st.alpha = w->finalAlpha_;
     items_.push_back({w, st.clip, {st.root, st.panel, st.group, ownDepth, order_++}});
-    if (auto* panel = dynamic_cast<UIPanel*>(w); panel && panel->clipping) st.clip = Clip(st.clip, panel->screenClipRect());
+    if (panel && panel->clipping) st.clip = Clip(st.clip, panel->screenClipRect());
     st.parent = {&t, w->localRect()};
   }
-  if (UICollider* c = ColliderOf(go)) hits_.push_back({c, st.clip, {st.root, st.panel, st.group, st.depth, order_++}});
+  if (collider) hits_.push_back({collider, st.clip, {st.root, st.panel, st.group, st.depth, order_++}});
   // Copy: a layout hook may reparent.
   auto children = t.children();
   for (Transform* child : children) Visit(*child, st);

@@ -15,6 +15,7 @@ namespace engine {
 // unless it names a `backgroundSprite`, drawn 9-sliced in the panel's colour.
 class UIPanel : public UIWidget {
  public:
+  UIPanel() { isPanel_ = true; }
   bool clipping = false;
   Vec2 clipOffset{0, 0};
   std::string backgroundSprite;

@@ -14,25 +14,33 @@ void UISprite::MakePixelPerfect() {
   if (const UISpriteData* s = a ? a->Find(spriteName) : nullptr) width = float(s->width), height = float(s->height);
 }
 
+const UISpriteData* UISprite::Lookup(UIDrawContext& ctx) {
+  if (cachedAtlas_ != ctx.atlas() || cachedName_ != spriteName) {
+    cached_ = ctx.FindSprite(spriteName);
+    cachedAtlas_ = ctx.atlas();
+    cachedName_ = spriteName;
+  }
+  return cached_;
+}
+
 void UISprite::Fill(UIDrawContext& ctx) {
-  const UISpriteData* s = ctx.FindSprite(spriteName);
+  const UISpriteData* s = Lookup(ctx);
   if (!s) return;
   const Rect uv = ctx.atlas()->Uv(*s);
   switch (type) {
     case UISpriteType::Simple: ctx.Quad(*this, localRect(), uv, finalColor(), ctx.atlas()->texture()); break;
-    case UISpriteType::Sliced: ctx.SlicedSprite(*this, spriteName, localRect(), finalColor()); break;
+    case UISpriteType::Sliced: ctx.SlicedSprite(*this, *s, localRect(), finalColor()); break;
     case UISpriteType::Filled:
       if (fillAmount <= 0.0f) return;
       if (fillDirection == UIFillDirection::Radial360) FillRadial(ctx, uv);
-      else FillBar(ctx, uv);
+      else FillBar(ctx, *s, uv);
       break;
   }
 }
 
-void UISprite::FillBar(UIDrawContext& ctx, const Rect& uv) {
+void UISprite::FillBar(UIDrawContext& ctx, const UISpriteData& s, const Rect& uv) {
   const float f = Clamp01(fillAmount);
-  const UISpriteData* s = ctx.FindSprite(spriteName);
-  if (s && s->HasBorder()) {
+  if (s.HasBorder()) {
     // A sliced bar is cut rather than squeezed, so its rounded ends keep their shape.
     const Rect full = localRect();
     Rect cut = full;
@@ -43,7 +51,7 @@ void UISprite::FillBar(UIDrawContext& ctx, const Rect& uv) {
       cut.height *= f;
       if (invertFill) cut.y = full.yMax() - cut.height;
     }
-    return ctx.SlicedSprite(*this, spriteName, full, finalColor(), &cut);
+    return ctx.SlicedSprite(*this, s, full, finalColor(), &cut);
   }
   Rect r = localRect(), t = uv;
   if (fillDirection == UIFillDirection::Horizontal) {

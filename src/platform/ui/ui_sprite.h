@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/ui/ui_atlas.h"
+
 #include "platform/ui/ui_widget.h"
 
 namespace engine {
@@ -37,8 +39,13 @@ class UISprite : public UIWidget {
   void Fill(UIDrawContext& ctx) override;
 
  private:
-  void FillBar(UIDrawContext& ctx, const Rect& uv);
+  void FillBar(UIDrawContext& ctx, const UISpriteData& s, const Rect& uv);
   void FillRadial(UIDrawContext& ctx, const Rect& uv);
+  // The last look-up, redone only when the name or the atlas changes.
+  const UISpriteData* Lookup(UIDrawContext& ctx);
+  const UISpriteData* cached_ = nullptr;
+  const void* cachedAtlas_ = nullptr;
+  std::string cachedName_;
 };
 
 }  // namespace engine

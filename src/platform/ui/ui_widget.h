@@ -72,6 +72,9 @@ class UIWidget : public Component {
   float finalAlpha() const { return finalAlpha_; }
   Color finalColor() const { return {color.x, color.y, color.z, finalAlpha_}; }
 
+  // Panels start a draw group (the layout asks this for every widget, every frame).
+  bool isPanel() const { return isPanel_; }
+
   // Layout step, run every frame before drawing, parents first: widgets that size
   // themselves from their content (labels) do it here.
   virtual void OnLayout() {}
@@ -80,6 +83,7 @@ class UIWidget : public Component {
 
  protected:
   UISystem* ui() const;
+  bool isPanel_ = false;
 
  private:
   friend class UILayout;
