@@ -3,7 +3,7 @@
 //
 //   SDL_VIDEODRIVER=offscreen ./bench/world/world_shot out.png --scenes 4,5 \
 //       --pos 0,12,-60 --rot 12,0,0 [--size 1280x720] [--car templates/player_car.json]
-//       [--at x,y,z,yaw] [--anchor ThirdPerson] [--frames 3]
+//       [--at x,y,z,yaw] [--anchor ThirdPerson] [--frames 3] [--probe x,z]...
 //
 // With --car the template is copied at --at and the camera goes to the named child of
 // the car's "CameraPositions" (or stays at --pos when no anchor is given).
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/physics_world.h"
 #include "world_support/world_harness.h"
 
 using namespace engine;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   Vec3 pos(0, 10, -50), rot(10, 0, 0);
   std::string car, anchor;
   std::vector<float> at{0, 0, 0, 0};
+  std::vector<std::vector<float>> probes;
   int frames = 3;
   for (int i = 2; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
       at.resize(4, 0);
     } else if (k == "--anchor") {
       anchor = v;
+    } else if (k == "--probe") {
+      probes.push_back(Floats(v));
     } else if (k == "--frames") {
       frames = std::atoi(v.c_str());
     }
@@ -75,6 +79,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "world_shot: scene %d did not load\n", s);
       return 1;
     }
+  // Ground heights under points (x,z): for placing spawn points on generated roads.
+  for (const auto& p : probes) {
+    if (p.size() < 2) continue;
+    auto hit = PhysicsWorld::Of(world.engine())->Raycast(Vec3(p[0], 500, p[1]), Vec3(0, -1, 0), 1000);
+    if (hit) std::printf("probe %.2f,%.2f: ground at %.3f\n", p[0], p[1], hit->point.y);
+    else std::printf("probe %.2f,%.2f: no ground\n", p[0], p[1]);
+  }
   if (!car.empty()) {
     GameObject* go = world.SpawnCar(car, Vec3(at[0], at[1], at[2]), at[3]);
     if (!go) return 1;

@@ -20,6 +20,7 @@ const ParamTable<CityParams>& CityGenerator::Fields() {
         .Add("style", &CityParams::style)
         .Add("exits", &CityParams::exits)
         .Add("openBlocks", &CityParams::openBlocks)
+        .Add("reservedBlocks", &CityParams::reservedBlocks)
         .Add("tunnelAxis", &CityParams::tunnelAxis)
         .Add("tunnelLine", &CityParams::tunnelLine)
         .Add("tunnelSegment", &CityParams::tunnelSegment);

@@ -27,8 +27,8 @@ const Color DOWNTOWN[] = {{0.62f, 0.66f, 0.72f, 1}, {0.78f, 0.78f, 0.76f, 1}, {0
                           {0.86f, 0.84f, 0.78f, 1}, {0.45f, 0.50f, 0.56f, 1}, {0.70f, 0.64f, 0.58f, 1},
                           {0.58f, 0.68f, 0.74f, 1}, {0.92f, 0.91f, 0.88f, 1}};
 
-bool IsOpen(const CityParams& p, int i, int j) {
-  for (const Vec2& b : p.openBlocks)
+bool Listed(const std::vector<Vec2>& blocks, int i, int j) {
+  for (const Vec2& b : blocks)
     if (int(std::lround(b.x)) == i && int(std::lround(b.y)) == j) return true;
   return false;
 }
@@ -171,7 +171,8 @@ void AddExit(CityPlan& plan, const std::string& spec) {
   // Hoardings along the way in, set back on the verge and facing the traffic.
   Vec3 side1(ex.direction.z, 0, -ex.direction.x);
   Vec3 mid = (seg.a + seg.b) * 0.5f;
-  plan.hoardings.push_back({mid + side1 * 14.0f, engine::HeadingDeg(-ex.direction) + 25.0f, index % 3});
+  // Turned towards the traffic coming in, which drives against `direction`.
+  plan.hoardings.push_back({mid + side1 * 14.0f, engine::HeadingDeg(ex.direction) - 25.0f, index % 3});
 }
 
 }  // namespace
@@ -236,7 +237,8 @@ CityPlan PlanCity(const CityParams& params) {
       blk.z0 = plan.zs[j] + half;
       blk.z1 = plan.zs[j + 1] - half;
       if (plan.hasTunnel && IsDeck(p, i, j)) blk.kind = CityPlan::BlockKind::Deck;
-      else if (IsOpen(p, i, j)) blk.kind = CityPlan::BlockKind::Open;
+      else if (Listed(p.reservedBlocks, i, j)) blk.kind = CityPlan::BlockKind::Reserved;
+      else if (Listed(p.openBlocks, i, j)) blk.kind = CityPlan::BlockKind::Open;
       plan.blocks.push_back(blk);
       if (blk.kind == CityPlan::BlockKind::Built) AddBuildings(plan, blk);
       if (blk.kind != CityPlan::BlockKind::Deck) FurnishBlock(plan, blk);

@@ -22,8 +22,10 @@ struct CityParams {
   // Streets that run on out of the city to the zone's edge: "east 4" continues the
   // fifth street along X eastwards; sides are north (+Z), south, east (+X), west.
   std::vector<std::string> exits;
-  // Blocks (i, j) left open as plazas (a subzone scene may fill them).
+  // Blocks (i, j) left open as plazas with paths, fences and a hoarding.
   std::vector<engine::Vec2> openBlocks;
+  // Blocks (i, j) left as plain lawn for a subzone scene to fill (a park).
+  std::vector<engine::Vec2> reservedBlocks;
   // A street segment under a raised deck: axis 0 runs along X, 1 along Z; -1 for none.
   int tunnelAxis = -1;
   int tunnelLine = 0;
@@ -37,7 +39,7 @@ struct CityPlan {
   static constexpr float DECK_HEIGHT = 6.5f;   // top of the deck over the tunnel
   static constexpr float TUNNEL_CLEARANCE = 5.5f;
   static constexpr float TUNNEL_WALKWAY = 1.0f;  // pavement left inside the tunnel, each side
-  enum class BlockKind { Built, Open, Deck };
+  enum class BlockKind { Built, Open, Deck, Reserved };
   struct Block {
     int i = 0, j = 0;
     BlockKind kind = BlockKind::Built;

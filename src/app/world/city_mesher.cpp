@@ -86,6 +86,8 @@ void AddSlab(MeshBuilder& ground, GeneratedContent& out, const Block& blk, float
   const float ix0 = blk.x0 + sw, ix1 = blk.x1 - sw, iz0 = blk.z0 + sw, iz1 = blk.z1 - sw;
   if (blk.kind == CityPlan::BlockKind::Built) {
     AddGroundTiles(ground, ix0, iz0, ix1, iz1, y, COURTYARD, 18);
+  } else if (blk.kind == CityPlan::BlockKind::Reserved) {
+    AddGroundTiles(ground, ix0, iz0, ix1, iz1, y, GRASS, 18);
   } else if (blk.kind == CityPlan::BlockKind::Open) {
     float cx = (ix0 + ix1) * 0.5f, cz = (iz0 + iz1) * 0.5f;
     AddGroundTiles(ground, ix0, iz0, ix1, iz1, y, GRASS, 18);
@@ -146,7 +148,8 @@ void AddTunnel(MeshBuilder& solid, MeshBuilder& ground, MeshBuilder& glow, Conte
   const float line = alongX ? plan.zs[p.tunnelLine] : plan.xs[p.tunnelLine];
   const auto& ticks = alongX ? plan.xs : plan.zs;
   const float u0 = ticks[p.tunnelSegment] + half + sw, u1 = ticks[p.tunnelSegment + 1] - half - sw;
-  const float outer = p.blockSize * 0.5f + sw;  // the deck reaches the far pavement of each block
+  // The deck covers each block from the tunnel wall to its far pavement.
+  const float farEdge = half + sw + p.blockSize;
   const float top = CityPlan::DECK_HEIGHT, ceiling = CityPlan::TUNNEL_CLEARANCE;
   // (u along the street, v across it) to world.
   auto P = [&](float u, float y, float v) { return alongX ? Vec3(u, y, line + v) : Vec3(line + v, y, u); };
@@ -158,7 +161,7 @@ void AddTunnel(MeshBuilder& solid, MeshBuilder& ground, MeshBuilder& glow, Conte
     out.boxes.push_back({centre, size, 0});
   };
   for (float side : {-1.0f, 1.0f}) {
-    float va = side < 0 ? -wall - outer + sw : wall, vb = side < 0 ? -wall : wall + outer - sw;
+    float va = side < 0 ? -farEdge : wall, vb = side < 0 ? -wall : farEdge;
     box(u0, u1, SLAB, top, va, vb, CONCRETE, false);
     // Grass on the terrace and a few trees.
     Vec3 a = P(u0 + 0.6f, top + 0.01f, va + 0.6f), c = P(u1 - 0.6f, top + 0.01f, vb - 0.6f);

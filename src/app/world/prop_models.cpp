@@ -231,6 +231,18 @@ void AddPropModels(ModelLibrary& lib) {
   lib.Add("checkpoint/gate", CheckpointGate);
   lib.Add("workshop/door", WorkshopDoor);
   lib.Add("workshop/sign", WorkshopSign);
+  // Unit shapes for hand-built scenery: sized by their object's scale, coloured by the
+  // renderer's colour.
+  lib.Add("shape/box", [] {
+    MeshBuilder b;
+    b.Box(Vec3(0), Vec3(1), Color(1), 0, true);
+    return b.Finish();
+  });
+  lib.Add("shape/cylinder", [] {
+    MeshBuilder b;
+    b.Cylinder(Vec3(0, -0.5f, 0), 0.5f, 1.0f, 12, Color(1));
+    return b.Finish();
+  });
 }
 
 }  // namespace tarmac

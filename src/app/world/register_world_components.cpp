@@ -1,6 +1,11 @@
 #include "app/world/register_world_components.h"
 
 #include "app/world/city_generator.h"
+#include "app/world/country_generator.h"
+#include "app/world/forest_generator.h"
+#include "app/world/park_generator.h"
+#include "app/world/world_lane_graph.h"
+#include "app/world/zone_stand_in_generator.h"
 #include "app/world/model_renderer.h"
 #include "platform/core/component_registry.h"
 #include "platform/render/camera.h"
@@ -88,6 +93,11 @@ void RegisterWorldComponents(engine::ComponentRegistry& registry) {
   RegisterRenderTypes(registry);
   RegisterModelRenderer(registry);
   RegisterGenerator(registry, "CityGenerator", CityGenerator::Fields(), &CityGenerator::params);
+  RegisterGenerator(registry, "ForestGenerator", ForestGenerator::Fields(), &ForestGenerator::params);
+  RegisterGenerator(registry, "CountryGenerator", CountryGenerator::Fields(), &CountryGenerator::params);
+  RegisterGenerator(registry, "ZoneStandInGenerator", ZoneStandInGenerator::Fields(), &ZoneStandInGenerator::params);
+  RegisterGenerator(registry, "ParkGenerator", ParkGenerator::Fields(), &ParkGenerator::params);
+  RegisterGenerator(registry, "WorldLaneGraph", WorldLaneGraph::Fields(), &WorldLaneGraph::params);
 }
 
 }  // namespace tarmac

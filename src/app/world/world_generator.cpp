@@ -34,6 +34,10 @@ void WorldGenerator::Awake() {
   if (state_ != State::Idle) return;
   state_ = State::Working;
   startTime_ = Now();
+  // The scene's load handle waits for this content (a car created when the load
+  // reports done finds its ground).
+  heldScene_ = gameObject()->sceneHandle();
+  engine().scenes().HoldLoad(heldScene_);
   Job job = MakeJob();
   Engine* eng = &engine();
   engine::Ref<WorldGenerator> self(this);
@@ -62,7 +66,16 @@ void WorldGenerator::Receive(GeneratedContent&& content, double jobMs) {
   state_ = State::Placing;
 }
 
-void WorldGenerator::OnDestroy() { *cancelled_ = true; }
+void WorldGenerator::OnDestroy() {
+  *cancelled_ = true;
+  ReleaseHold();
+}
+
+void WorldGenerator::ReleaseHold() {
+  if (heldScene_ < 0) return;
+  engine().scenes().ReleaseLoad(heldScene_);
+  heldScene_ = -1;
+}
 
 bool WorldGenerator::ShareBudget(Engine& engine, double& deadline) {
   // One budget per frame for every generator: the first to run in a frame opens it.
@@ -92,6 +105,7 @@ void WorldGenerator::Update() {
   totalMs_ = (Now() - startTime_) * 1000.0;
   OnGenerated();
   generated.Raise(*this);
+  ReleaseHold();
 }
 
 bool WorldGenerator::PlaceSome(double deadline) {

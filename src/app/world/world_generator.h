@@ -15,7 +15,8 @@ namespace tarmac {
 // thread; the job builds geometry, collider shapes and object placements as plain
 // data. Back on the main thread the content goes into the scene a slice at a time
 // (all generators share FRAME_BUDGET_S per frame), under the generator's object, so
-// it leaves with the scene. Nothing is generated twice: a generator that is disabled
+// it leaves with the scene. The scene's load handle reports done only once every
+// generator of the scene is done (SceneManager::HoldLoad). Nothing is generated twice: a generator that is disabled
 // and enabled again keeps its content.
 class WorldGenerator : public engine::Component {
  public:
@@ -59,6 +60,7 @@ class WorldGenerator : public engine::Component {
   bool PlaceSome(double deadline);
   void PlaceBatch(engine::MergedBatch&& batch);
   static bool ShareBudget(engine::Engine& engine, double& deadline);
+  void ReleaseHold();
 
   State state_ = State::Idle;
   std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
@@ -67,6 +69,7 @@ class WorldGenerator : public engine::Component {
   engine::Transform* propsRoot_ = nullptr;
   double startTime_ = 0, jobMs_ = 0, placeMs_ = 0, totalMs_ = 0;
   int placedObjects_ = 0;
+  int heldScene_ = -1;
   size_t triangles_ = 0;
 };
 

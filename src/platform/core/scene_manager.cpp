@@ -140,13 +140,17 @@ void SceneManager::Finish(Job& job) {
       const SceneRecord* rec = w.GetScene(h);
       if (h == job.sceneHandle || !rec || !rec->loaded) continue;
       w.UnloadScene(h, [this](Scene s) { sceneUnloaded.Raise(s); });
+      DropHolds(h);
     }
   }
   Scene scene(&w, job.sceneHandle);
   if (job.mode == LoadSceneMode::Single || w.activeScene() < 0) w.SetActiveScene(job.sceneHandle);
   w.CompleteSceneLoad(job.sceneHandle);
   sceneLoaded.Raise(scene, job.mode);
-  job.op->Complete();
+  if (holds_.count(job.sceneHandle))
+    heldOps_[job.sceneHandle] = job.op;
+  else
+    job.op->Complete();
   ReleaseDocument(job);
 }
 
@@ -183,6 +187,7 @@ void SceneManager::EndOfFrame() {
   unloads.swap(unloads_);
   for (auto& u : unloads) {
     engine_.world().UnloadScene(u.sceneHandle, [this](Scene s) { sceneUnloaded.Raise(s); });
+    DropHolds(u.sceneHandle);
     u.op->Complete();
   }
 }
@@ -232,6 +237,28 @@ Scene SceneManager::GetSceneByName(const std::string& name) const {
     if (r && r->loaded && r->name == name) return Scene(&engine_.world(), h);
   }
   return {};
+}
+
+void SceneManager::HoldLoad(int sceneHandle) { ++holds_[sceneHandle]; }
+
+void SceneManager::ReleaseLoad(int sceneHandle) {
+  auto it = holds_.find(sceneHandle);
+  if (it == holds_.end() || --it->second > 0) return;
+  holds_.erase(it);
+  if (auto op = heldOps_.find(sceneHandle); op != heldOps_.end()) {
+    auto handle = op->second;
+    heldOps_.erase(op);
+    handle->Complete();
+  }
+}
+
+void SceneManager::DropHolds(int sceneHandle) {
+  holds_.erase(sceneHandle);
+  if (auto op = heldOps_.find(sceneHandle); op != heldOps_.end()) {
+    auto handle = op->second;
+    heldOps_.erase(op);
+    handle->Complete();
+  }
 }
 
 }  // namespace engine

@@ -54,6 +54,15 @@ class SceneManager {
   Event<Scene, LoadSceneMode> sceneLoaded;
   Event<Scene> sceneUnloaded;
 
+  // Content that a scene's components build after their Awake (generated geometry and
+  // colliders) keeps the scene's load handle from reporting done until it is in place:
+  // HoldLoad from Awake, ReleaseLoad once finished. The scene's objects are awake and the
+  // scene reads as loaded while held; only the handle waits. Unloading a held scene
+  // completes its handle.
+  void HoldLoad(int sceneHandle);
+  void ReleaseLoad(int sceneHandle);
+  bool IsLoadHeld(int sceneHandle) const { return holds_.count(sceneHandle) > 0; }
+
   // Main-thread time per frame for creating objects of asynchronous loads.
   void SetFrameBudget(double seconds) { budget_ = seconds; }
 
@@ -85,6 +94,7 @@ class SceneManager {
   bool Advance(Job& job, double budget);
   void Finish(Job& job);
   void ReleaseDocument(Job& job);
+  void DropHolds(int sceneHandle);
 
   Engine& engine_;
   std::vector<std::string> buildList_;
@@ -92,6 +102,8 @@ class SceneManager {
   std::deque<std::shared_ptr<Job>> jobs_;
   std::vector<std::shared_ptr<Job>> plain_;
   std::vector<Unload> unloads_;
+  std::map<int, int> holds_;
+  std::map<int, std::shared_ptr<AsyncOperation>> heldOps_;
   double budget_ = 0.002;
 };
 
