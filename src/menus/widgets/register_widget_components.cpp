@@ -1,0 +1,45 @@
+#include "menus/widgets/register_widget_components.h"
+
+#include "menus/widgets/button_components.h"
+#include "menus/widgets/multi_toggled_objects.h"
+#include "menus/widgets/selectable_button.h"
+#include "menus/widgets/selection_buttons.h"
+#include "menus/widgets/ui_localize_canvas.h"
+#include "menus/widgets/ui_slide_button.h"
+#include "platform/core/component_registry.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_sprite.h"
+
+namespace tarmac {
+
+void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
+  registry.Register<SelectableButton>("SelectableButton")
+      .Field("selectionButtons", &SelectableButton::selectionButtons)
+      .Field("sprite", &SelectableButton::sprite)
+      .Field("defaultColor", &SelectableButton::defaultColor)
+      .Field("disableColor", &SelectableButton::disableColor)
+      .Field("transitionDuration", &SelectableButton::transitionDuration);
+  registry.Register<SelectionButtons>("SelectionButtons")
+      .Field("buttons", &SelectionButtons::buttons)
+      .Field("currentButton", &SelectionButtons::currentButton);
+  registry.Register<MultiToggledObjects>("MultiToggledObjects")
+      .Field("objects", &MultiToggledObjects::objects)
+      .Field("currentState", &MultiToggledObjects::initialState)
+      .Field("onChangeValue", &MultiToggledObjects::onChangeValue);
+  registry.Register<UILocalizeCanvas>("UILocalizeCanvas").Field("key", &UILocalizeCanvas::key);
+  registry.Register<ButtonComponents>("ButtonComponents")
+      .Field("label", &ButtonComponents::label)
+      .Field("sprite", &ButtonComponents::sprite)
+      .Field("widget", &ButtonComponents::widget);
+  // The slide button keeps the scene fields of the toolkit's button.
+  registry.Register<UISlideButton>("UISlideButton")
+      .Field<engine::Ref<engine::UIWidget>>("tweenTarget", &UISlideButton::tweenTarget)
+      .Field<engine::Color>("hover", &UISlideButton::hover)
+      .Field<engine::Color>("pressed", &UISlideButton::pressed)
+      .Field<engine::Color>("disabledColor", &UISlideButton::disabledColor)
+      .Field<float>("duration", &UISlideButton::duration)
+      .Field<bool>("isEnabled", &UISlideButton::startEnabled)
+      .Field<engine::UICallbackList>("onClick", &UISlideButton::onClick);
+}
+
+}  // namespace tarmac
