@@ -3,7 +3,8 @@
 // volumes along the pavements. The budget is about 0.3 ms per fixed step.
 //   build-<name>/bench/physics/bench_physics
 // The buildings come either merged into static triangle meshes (what the world generator
-// builds) or as 20 000 separate box colliders, watched every step for moves or not.
+// builds) or as 20 000 separate box colliders, watched every step for moves or not; the
+// streets are one static triangle mesh.
 // Cars are dynamic boxes held at ride height, as the vehicle package's raycast wheels hold
 // them (their wheel rays are timed apart, per ray); the "sliding" run drags every car box
 // over the ground instead, four solver contacts each, as a worst case.
@@ -61,9 +62,7 @@ struct City {
     def.watchStaticColliders = kind != WorldKind::SeparateUnwatched;
     physics = engine->AddSystem(std::make_unique<PhysicsWorld>(*engine, def));
 
-    GameObject* ground = engine->CreateGameObject("Ground");
-    ground->transform().SetPosition({BLOCKS_X * BLOCK * 0.5f, -0.5f, BLOCKS_Z * BLOCK * 0.5f});
-    ground->AddComponent<BoxCollider>()->SetSize({BLOCKS_X * BLOCK + 100, 1, BLOCKS_Z * BLOCK + 100});
+    BuildGround();
     if (kind == WorldKind::Merged) BuildMerged();
     else BuildSeparate();
     BuildTraffic();
@@ -73,6 +72,23 @@ struct City {
   ~City() {
     engine.reset();
     Log::SetConsoleEnabled(true);
+  }
+
+  // The streets: one static mesh of a square per block (40 000 triangles), as the world
+  // generator builds its road surfaces.
+  void BuildGround() {
+    std::vector<Vec3> v;
+    std::vector<std::uint32_t> idx;
+    const float half = BLOCK / 2;
+    for (int i = 0; i <= BLOCKS_X; ++i)
+      for (int k = 0; k <= BLOCKS_Z; ++k) v.push_back({i * BLOCK - half, 0, k * BLOCK - half});
+    for (int i = 0; i < BLOCKS_X; ++i)
+      for (int k = 0; k < BLOCKS_Z; ++k) {
+        const auto a = static_cast<std::uint32_t>(i * (BLOCKS_Z + 1) + k), b = a + BLOCKS_Z + 1;
+        for (std::uint32_t q : {a, a + 1, b, b, a + 1, b + 1}) idx.push_back(q);
+      }
+    GameObject* ground = engine->CreateGameObject("Ground");
+    ground->AddComponent<MeshCollider>()->SetMesh(PhysicsMesh::Create(std::move(v), std::move(idx)));
   }
 
   // Tiles of 10 x 10 buildings, one static mesh each (1 200 triangles).

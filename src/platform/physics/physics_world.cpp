@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -24,6 +25,11 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
+bool IsIdentity(const btTransform& t) {
+  constexpr btScalar EPS = btScalar(1e-6);
+  const btQuaternion q = t.getRotation();
+  return t.getOrigin().length2() < EPS * EPS && std::abs(std::abs(q.w()) - 1) < EPS;
+}
 }  // namespace
 
 template <typename T>
@@ -397,7 +403,12 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     rb->body_->setFriction(friction / compoundColliders.size());
     rb->body_->setRestitution(bounciness / compoundColliders.size());
   }
-  rb->body_->setCollisionShape(rb->compound_.get());
+  // A single collider centred on the centre of mass needs no compound around it: Bullet's
+  // direct shape pairs are cheaper than compound ones (a prop, a ball).
+  btCollisionShape* bodyShape = rb->compound_.get();
+  if (compoundColliders.size() == 1 && IsIdentity(rb->compound_->getChildTransform(0)))
+    bodyShape = rb->compound_->getChildShape(0);
+  rb->body_->setCollisionShape(bodyShape);
   const btTransform bodyPose = rb->ObjectToBody(pos, rot);
   rb->body_->setWorldTransform(bodyPose);
   rb->body_->setInterpolationWorldTransform(bodyPose);

@@ -99,7 +99,8 @@ void Rigidbody::ApplyMass() {
     body_->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
   } else {
     btVector3 inertia(0, 0, 0);
-    if (compound_->getNumChildShapes() > 0) compound_->calculateLocalInertia(mass_, inertia);
+    // The body's shape: its compound, or the one collider's shape when that is all it has.
+    if (compound_->getNumChildShapes() > 0) body_->getCollisionShape()->calculateLocalInertia(mass_, inertia);
     body_->setMassProps(mass_, inertia);
     body_->setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
   }
