@@ -10,7 +10,9 @@
 #include "platform/core/log.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/runtime/runner_backend.h"
+#include "platform/runtime/ui_object_locator.h"
 
 namespace engine {
 
@@ -51,6 +53,7 @@ bool GameRunner::Setup() {
   engine_->app().SetPersistentDataPath(dataDir);
   engine_->app().SetDevelopmentBuild(options_.dev);
   input_ = engine_->AddSystem(std::make_unique<Input>(&engine_->time()));
+  engine_->AddSystem(std::make_unique<PhysicsWorld>(*engine_));
   // No sound device (or --headless): the audio system carries on silently.
   engine_->AddSystem(std::make_unique<AudioSystem>(options_.headless ? AudioBackend::None : AudioBackend::Default,
                                                    &engine_->time()));
@@ -72,6 +75,7 @@ bool GameRunner::Setup() {
     std::string err = script_.Parse(hooks_.demoScript);
     if (!err.empty()) std::fprintf(stderr, "tarmac: demo script: %s\n", err.c_str());
   }
+  script_.SetLocator([this](const std::string& name) { return LocateUIObject(*engine_, name); });
   script_.SetScreenshotTaker([this](const std::string& f) {
     if (!backend_->Screenshot(f)) Log::Warning("Screenshot not taken (no GL): " + f);
   });
