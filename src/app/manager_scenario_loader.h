@@ -56,12 +56,15 @@ class Manager_ScenarioLoader : public Singleton<Manager_ScenarioLoader> {
   float loadingProgressValue() const { return loadingProgressValue_; }
   // Registered by the zone scene loaded last; none once that scene is unloaded.
   InfoZone* lastInfoZone() const { return lastInfoZone_.Get(); }
-  void SetLastInfoZone(InfoZone* zone) { lastInfoZone_ = zone; }
+  void SetLastInfoZone(engine::Ref<InfoZone> zone) { lastInfoZone_ = zone; }
   // The companion on this object, taken on first use and again if it was destroyed.
   Config_ScenarioLoader* configuration();
 
   // Sets the mode and its flags and replaces the current scene by the game scene.
   void LoadGame(GameMode gameMode);
+  // The spawn point of the zone scene loaded last, or none (no zone, or it was unloaded).
+  engine::GameObject* GetCurrentSpawnPoint() const;
+
   // Asynchronously (announced, with progress) or with a plain single-mode load.
   void LoadMenuScene(bool asyncLoad);
   void LoadGameScene();
