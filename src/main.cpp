@@ -13,8 +13,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::GameHooks hooks;
-  hooks.install = tarmac::InstallGame;
+  // A title that cannot start (missing or broken profile) quits before the first frame.
+  bool installed = true;
+  hooks.install = [&installed](engine::Engine& engine, const engine::LaunchOptions& o) {
+    installed = tarmac::InstallGame(engine, o);
+  };
   hooks.demoScript = tarmac::DemoScript();
   engine::GameRunner runner(std::move(options), std::move(hooks));
-  return runner.Run();
+  int code = runner.Run();
+  return installed ? code : 1;
 }

@@ -1,10 +1,61 @@
 #include "app/game_install.h"
 
+#include <cstdio>
+
+#include "app/register_app_components.h"
+#include "app/register_dialog_components.h"
+#include "app/register_scene_flow_components.h"
+#include "app/title_settings_service.h"
+#include "app/world/register_world_components.h"
+#include "menus/register_main_menu_components.h"
+#include "menus/widgets/register_widget_components.h"
+#include "platform/audio/audio_components.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_components.h"
+#include "platform/traffic/traffic_components.h"
+#include "platform/ui/ui_components.h"
+#include "platform/vehicle/vehicle_components.h"
+#include "remote/title_settings_loader.h"
+#include "vehicle/register_drive_components.h"
+
 namespace tarmac {
 
-void InstallGame(engine::Engine& engine, const engine::LaunchOptions& options) {
-  (void)engine;
-  (void)options;
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  // The platform's types first: game types build on them.
+  engine::RegisterAudioComponents(registry);
+  engine::RegisterPhysicsComponents(registry);
+  engine::RegisterUiComponents(registry);
+  engine::RegisterTrafficComponents(registry);
+  engine::RegisterVehicleComponents(registry);
+  RegisterAppComponents(registry);
+  RegisterSceneFlowComponents(registry);
+  RegisterDialogComponents(registry);
+  RegisterMainMenuComponents(registry);
+  RegisterDriveComponents(registry);
+  RegisterWidgetComponents(registry);
+  RegisterWorldComponents(registry);
+}
+
+bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options) {
+  return InstallGame(engine, options, TitleSettingsLoader::DefaultDirectory());
+}
+
+bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options,
+                 const std::filesystem::path& titleDirectory) {
+  // The title first: without its settings (store identity, ad and cloud ids, consent
+  // pages) the game cannot be the right title, so it does not start at all.
+  TitleSettingsLoader loader(titleDirectory);
+  TitleSettingsLoader::Result title = loader.Load(options.title);
+  if (!title.ok()) {
+    std::fprintf(stderr, "tarmac: cannot start title %d: %s\n", options.title, title.error.c_str());
+    std::fflush(stderr);
+    engine.app().Quit();
+    return false;
+  }
+  engine::Log::Info("Title " + std::to_string(options.title) + ": " + title.settings->analytics.productName);
+  TitleSettingsService::Install(engine, std::move(*title.settings));
+  RegisterGameComponents(engine.registry());
+  return true;
 }
 
 std::string DemoScript() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -7,8 +8,17 @@
 namespace tarmac {
 
 // Registers every component type the game's scenes use and sets up the game's
-// services on a new engine, before the start scene loads.
-void InstallGame(engine::Engine& engine, const engine::LaunchOptions& options);
+// services on a new engine, before the start scene loads. Reads the title profile the
+// options name; when it is missing or broken, prints a message naming the file, asks
+// the engine to quit before its first frame and returns false (the executable then
+// exits with a non-zero code).
+bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options);
+// The same with the profiles read from another folder (tests).
+bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options,
+                 const std::filesystem::path& titleDirectory);
+
+// Every component type of the game, without the title or services (component tests).
+void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 // The timed input of `tarmac --demo`: accept the terms, pick free driving, drive a while.
 std::string DemoScript();
