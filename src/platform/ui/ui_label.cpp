@@ -15,9 +15,7 @@ void UILabel::SetKey(std::string k) {
 
 void UILabel::Localize() {
   if (key.empty()) return;
-  UISystem* sys = ui();
-  if (!sys) return;
-  std::string t = sys->localization().Get(key);
+  std::string t = UISystem::Of(engine()).localization().Get(key);
   if (!t.empty()) text = std::move(t);
 }
 
