@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds everything and runs every test.
+# Sets up, builds everything and runs every test. With TARMAC_SANITIZE_TESTS=1 (CI sets
+# it) the engine-core, storage, physics, traffic and game tests also run under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install_deps.sh
@@ -10,4 +12,14 @@ cmake --build "$BUILD" -j"$JOBS"
 # The render tests need a GL context without a display: SDL's offscreen (EGL) driver.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS"
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 600
+
+if [ "${TARMAC_SANITIZE_TESTS:-0}" = "1" ]; then
+  ASAN_BUILD="$BUILD-asan"
+  SAN_TARGETS=(test_core test_storage test_physics test_traffic test_game)
+  cmake -S . -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DTARMAC_SANITIZE=ON -DTARMAC_BUILD_BENCH=OFF
+  cmake --build "$ASAN_BUILD" -j"$JOBS" --target "${SAN_TARGETS[@]}"
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+  ctest --test-dir "$ASAN_BUILD" --output-on-failure -j"$JOBS" --timeout 900 \
+    -R '^(Lifecycle|Transform|Scene|Routine|Invoke|Event|Loader|Template|FrameOrder|Engine|Core|Storage|Preference|Scrambled|Physics|Rigid|Collider|Trigger|Traffic|Driver|Singleton|ManagerFrame|Widgets|Converter|Aes|Title)'
+fi
