@@ -20,6 +20,9 @@ if [ "${TARMAC_SANITIZE_TESTS:-0}" = "1" ]; then
   cmake -S . -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DTARMAC_SANITIZE=ON -DTARMAC_BUILD_BENCH=OFF
   cmake --build "$ASAN_BUILD" -j"$JOBS" --target "${SAN_TARGETS[@]}"
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-  ctest --test-dir "$ASAN_BUILD" --output-on-failure -j"$JOBS" --timeout 900 \
-    -R '^(Lifecycle|Transform|Scene|Routine|Invoke|Event|Loader|Template|FrameOrder|Engine|Core|Storage|Preference|Scrambled|Physics|Rigid|Collider|Trigger|Traffic|Driver|Singleton|ManagerFrame|Widgets|Converter|Aes|Title)'
+  for t in "${SAN_TARGETS[@]}"; do
+    exe=$(find "$ASAN_BUILD/tests" -type f -name "$t" -perm -u+x | head -n 1)
+    echo "== $t under AddressSanitizer and UndefinedBehaviorSanitizer"
+    "$exe" --gtest_brief=1
+  done
 fi
