@@ -12,8 +12,6 @@ cmake --build "$BUILD" -j"$JOBS"
 # The render tests need a GL context without a display: SDL's offscreen (EGL) driver.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 600
-
 if [ "${TARMAC_SANITIZE_TESTS:-0}" = "1" ]; then
   ASAN_BUILD="$BUILD-asan"
   SAN_TARGETS=(test_core test_storage test_physics test_traffic test_game)
@@ -26,3 +24,7 @@ if [ "${TARMAC_SANITIZE_TESTS:-0}" = "1" ]; then
     "$exe" --gtest_brief=1
   done
 fi
+
+# ctest last: its summary closes the run.
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 600
+
