@@ -197,6 +197,8 @@ engine::Routine Manager_ScenarioLoader::LoadGameElements() {
     co_await NextFrame{};
   }
 
+  Log::Info(std::string("Game set-up done: mode ") + GameModeName(currentGameMode) + ", zone " +
+            ZoneName(lastZoneLoaded));
   OnGameSceneLoaded.Raise();
   // Cleared only now: the checkpoint course reads it before its first frame, which came
   // after its scene's load.
