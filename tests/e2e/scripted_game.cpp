@@ -1,0 +1,68 @@
+#include "scripted_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/game_install.h"
+#include "platform/runtime/input_script.h"
+#include "platform/runtime/launch_options.h"
+#include "platform/runtime/ui_object_locator.h"
+#include "platform/storage/preferences.h"
+
+namespace tarmac::e2e {
+
+TempDataDir::TempDataDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-e2e-XXXXXX").string();
+  if (char* made = mkdtemp(pattern.data())) path_ = made;
+  EXPECT_FALSE(path_.empty()) << "no temporary data directory";
+}
+
+TempDataDir::~TempDataDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options) {
+  engine().app().SetPersistentDataPath(dataDir.string());
+  input_ = engine().AddSystem(std::make_unique<engine::Input>(&engine().time()));
+  engine::LaunchOptions launch;
+  launch.headless = true;
+  launch.title = options.title;
+  launch.dataDir = dataDir.string();
+  EXPECT_TRUE(InstallGame(engine(), launch));
+  if (options.consentGiven) engine::Preferences::Of(engine()).plain().SetInt("gdpr", 1);
+  engine().scenes().LoadScene(0);
+}
+
+void ScriptedGame::Play(const std::string& script, int settleFrames) {
+  engine::InputScript steps;
+  ASSERT_EQ(steps.Parse(script), "");
+  steps.SetLocator([this](const std::string& name) { return engine::LocateUIObject(engine(), name); });
+  const double start = engine().time().unscaledTime();
+  for (int frame = 0; !steps.finished(); ++frame) {
+    ASSERT_LT(frame, 3600) << "script did not finish:\n" << script;
+    steps.Advance(engine(), input_, engine().time().unscaledTime() - start);
+    Step();
+  }
+  Step(settleFrames);
+}
+
+void ScriptedGame::Step(int frames) {
+  for (int i = 0; i < frames; ++i) test_.StepAfterWorkers();
+}
+
+bool ScriptedGame::StepUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+bool ScriptedGame::WaitForScene(int buildIndex, int maxFrames) {
+  return StepUntil([&] { return ActiveSceneIndex() == buildIndex && !engine().scenes().IsLoading(); }, maxFrames);
+}
+
+}  // namespace tarmac::e2e

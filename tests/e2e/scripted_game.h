@@ -1,0 +1,60 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "support/test_engine.h"
+
+namespace tarmac::e2e {
+
+// A data directory of its own for one test, removed afterwards.
+class TempDataDir {
+ public:
+  TempDataDir();
+  ~TempDataDir();
+  TempDataDir(const TempDataDir&) = delete;
+  TempDataDir& operator=(const TempDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The real game, headless: the game installed as the executable installs it, the real
+// scene list from build index 0, and input played from script text exactly as
+// `tarmac --script` plays it (click OBJECT, key NAME, ...).
+class ScriptedGame {
+ public:
+  struct Options {
+    int title = 0;
+    // Consent stored before the first frame, as after an acceptance in an earlier run.
+    bool consentGiven = false;
+  };
+
+  explicit ScriptedGame(const std::filesystem::path& dataDir) : ScriptedGame(dataDir, Options{}) {}
+  ScriptedGame(const std::filesystem::path& dataDir, Options options);
+
+  engine::Engine& engine() { return test_.engine(); }
+  engine::LogCapture& log() { return test_.log; }
+
+  // Plays `script` (times count from now) one frame at a time until its last line has
+  // run, then `settleFrames` more frames.
+  void Play(const std::string& script, int settleFrames = 3);
+  // One frame after the worker threads have handed back what they read, so that a
+  // scene load takes the same number of frames however busy the machine is.
+  void Step(int frames = 1);
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);
+  // Runs frames until the active scene has this build index.
+  bool WaitForScene(int buildIndex, int maxFrames = 600);
+
+  int ActiveSceneIndex() { return engine().scenes().GetActiveScene().buildIndex(); }
+  engine::GameObject* Find(const std::string& name) { return engine().Find(name); }
+
+ private:
+  engine::testing::TestEngine test_;
+  engine::Input* input_ = nullptr;
+};
+
+}  // namespace tarmac::e2e
