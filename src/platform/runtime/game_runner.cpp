@@ -110,6 +110,11 @@ void GameRunner::Frame() {
     double t = WallSeconds();
     dt = t - last;
     last = t;
+  } else {
+    // Fixed-step runs (headless, offscreen) wait for the worker threads each frame, so a
+    // scene load takes the same number of frames however busy the machine is and timed
+    // scripts meet the screens they expect.
+    engine_->workers().WaitIdle();
   }
   if (!backend_->PollEvents(*engine_, *input_)) engine_->app().Quit();
   script_.Advance(*engine_, input_, now_);
