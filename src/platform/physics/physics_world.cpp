@@ -51,12 +51,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsWorldDef def)
     : engine_(engine), def_(def), gravity_(def.gravity), tracker_(reports_) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  auto broadphase = std::make_unique<btDbvtBroadphase>();
-  // New pairs are found once per step, tree against tree, rather than per moved body;
-  // the static tree is built by insertion and needs no re-balancing every step.
-  broadphase->m_deferedcollide = true;
-  broadphase->m_fupdates = 0;
-  broadphase_ = std::move(broadphase);
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<PairFilter>(engine.layers());
