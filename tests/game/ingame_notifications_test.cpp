@@ -79,7 +79,7 @@ TEST_F(IngameNotificationsTest, RequestsShowOneAtATimeInTheirOrder) {
   Manager_Notifications* facade = Manager_Notifications::instance();
   ASSERT_NE(facade, nullptr);
   facade->RequestOkIngameNotification("first", "OK 1");
-  GameObject* first = OnScreen();
+  engine::Ref<GameObject> first = OnScreen();
   ASSERT_NE(first, nullptr) << "the first request is shown at once";
   facade->RequestYesNoIngameNotification("T2", "second", std::nullopt, std::nullopt, {}, {});
   facade->RequestFullScreenYesNoIngameNotification("T3", "third", std::nullopt, std::nullopt, {}, {});
