@@ -135,7 +135,7 @@ void SpriteBatch::Flush() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (ShaderProgram* p : {&shader_, &untextured_}) {
     p->Use();
     p->Set("uScreenSize", screenSize_);
