@@ -3,6 +3,11 @@
 // hundred UI quads with text on top, at 1280x720.
 //
 //   LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen ./bench/render/bench_render [frames] [screenshot.png]
+//
+// For breakdowns, leave parts out or change them with environment variables:
+// BENCH_SHADOWS / BENCH_NO_SHADOWS, BENCH_NO_UI, BENCH_NO_TEXT, BENCH_SOLID (no sky),
+// BENCH_EMPTY (no city), BENCH_NO_BUILDINGS, BENCH_NO_GROUND, BENCH_CELL=metres,
+// BENCH_FOG_END=metres.
 #include <epoxy/gl.h>
 
 #include <chrono>
