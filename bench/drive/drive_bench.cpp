@@ -1,0 +1,158 @@
+// Game frame CPU while driving in free mode, and allocations per frame in the input and
+// HUD paths. Runs the real scene list headless (no window, no renderer): consent given,
+// free mode started from the scenario loader, the car driven with the keyboard through
+// the HUD, as a player would.
+//
+//   build-drive/bench/drive/bench_drive [frames]
+//
+// Prints the median, p90 and p99 of the whole frame (Engine::Tick), and the allocations
+// counted by a replaced operator new: per frame overall, and per call of the input's
+// physics step, the HUD's read-outs and the desktop keys.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/game_install.h"
+#include "app/manager_scenario_loader.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/runtime/launch_options.h"
+#include "platform/storage/preferences.h"
+#include "vehicle/car_status.h"
+#include "vehicle/desktop_drive_controls.h"
+#include "vehicle/gui_drive.h"
+#include "vehicle/manager_car_loader.h"
+#include "vehicle/manager_drive.h"
+#include "vehicle/vehicle_varnel_input.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double FRAME = 1.0 / 60.0;
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(p * (v.size() - 1))];
+}
+
+template <typename F>
+double CountPerCall(int calls, F fn) {
+  const long before = g_allocations.load();
+  for (int i = 0; i < calls; ++i) fn();
+  return double(g_allocations.load() - before) / calls;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tarmac;
+  const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
+  engine::Log::SetConsoleEnabled(false);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tarmac-bench-drive-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    engine::Engine e;
+    e.app().SetPersistentDataPath(dir.string());
+    auto* input = e.AddSystem(std::make_unique<engine::Input>(&e.time()));
+    e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
+    engine::LaunchOptions options;
+    options.headless = true;
+    if (!InstallGame(e, options)) return 1;
+    engine::Preferences::Of(e).plain().SetInt("gdpr", 1);
+    e.scenes().LoadScene(0);
+
+    auto step = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        e.workers().WaitIdle();
+        e.Tick(FRAME);
+      }
+    };
+    auto until = [&](auto done, int max) {
+      for (int i = 0; i < max && !done(); ++i) step(1);
+      return done();
+    };
+    if (!until([&] { return e.scenes().GetActiveScene().buildIndex() == 1 && !e.scenes().IsLoading(); }, 3000)) {
+      std::fprintf(stderr, "bench_drive: the menu never loaded\n");
+      return 1;
+    }
+    Manager_ScenarioLoader::instance()->LoadGame(Manager_ScenarioLoader::GameMode::Free);
+    auto hud = [] {
+      Manager_Drive* d = Manager_Drive::instance();
+      return d ? d->guiDrive.Get() : nullptr;
+    };
+    if (!until([&] { return hud() && hud()->isCarReady; }, 6000)) {
+      std::fprintf(stderr, "bench_drive: no player car on the HUD\n");
+      return 1;
+    }
+    step(120);
+    // Gas and a gentle right turn, held from the keyboard through the HUD.
+    input->InjectKey(engine::KeyCode::W, true);
+    step(120);
+
+    GUI_Drive* gui = hud();
+    auto* carInput = gui->currentCarInputController.Get();
+    auto* keys = gui->GetComponent<DesktopDriveControls>();
+    std::vector<double> ms;
+    ms.reserve(frames);
+    const long allocBefore = g_allocations.load();
+    for (int i = 0; i < frames; ++i) {
+      if (i % 240 == 0) input->InjectKey(engine::KeyCode::D, (i / 240) % 2 == 0);
+      e.workers().WaitIdle();
+      const auto t0 = Clock::now();
+      e.Tick(FRAME);
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    const double framesAlloc = double(g_allocations.load() - allocBefore) / frames;
+
+    // The paths on their own, between frames, with the car still driving.
+    const double inputAlloc = CountPerCall(1000, [&] { carInput->FixedUpdate(); });
+    const double hudAlloc = CountPerCall(1000, [&] { gui->LateUpdate(); });
+    const double keysAlloc = keys ? CountPerCall(1000, [&] { keys->Update(); }) : -1;
+    const double pressAlloc = CountPerCall(1000, [&] {
+      gui->Gas(false);
+      gui->Gas(true);
+      gui->DirLeft(true);
+      gui->DirLeft(false);
+    });
+
+    const float speed = gui->carStatus ? gui->carStatus->GetSpeedMSFloat() : 0.0f;
+    std::printf("bench_drive: %d frames of free-mode driving at 60 fps (headless, nothing drawn); car at %.1f m/s\n",
+                frames, speed);
+    std::printf("  game frame CPU   median %.3f ms   p90 %.3f ms   p99 %.3f ms   max %.3f ms   (target: median <= 0.5 ms)\n",
+                Percentile(ms, 0.5), Percentile(ms, 0.9), Percentile(ms, 0.99), Percentile(ms, 1.0));
+    std::printf("  allocations      %.2f per whole frame (engine, physics, world)\n", framesAlloc);
+    std::printf("  allocations      input physics step %.3f, HUD read-outs %.3f, desktop keys %.3f, "
+                "pedal presses %.3f per call (target: 0)\n",
+                inputAlloc, hudAlloc, keysAlloc, pressAlloc);
+    e.Shutdown();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return 0;
+}
