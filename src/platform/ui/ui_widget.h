@@ -11,7 +11,7 @@ class UISystem;
 enum class UIStretch { None, Horizontal, Vertical, Both };
 
 // Base of everything the UI draws. A widget is a rectangle in its object's local space,
-// in UI units (the reference resolution of its UIRoot, e.y. 1280 x 720):
+// in UI units (the reference resolution of its UIRoot, for example 1280 x 720):
 //
 //   - The object's Transform places the widget: local position relative to the parent
 //     object, in UI units, x right and y UP. Rotation about Z turns it (positive is
@@ -25,11 +25,12 @@ enum class UIStretch { None, Horizontal, Vertical, Both };
 //   - `stretch` makes the width and/or height follow that same parent rectangle, less
 //     `stretchInset` units on each side (full-screen backgrounds).
 //
-// Drawing order: widgets sort by their panel's depth, then by depth, then by the
-// hierarchy (parents before children, earlier siblings first). A widget's depth adds to
-// its parent widget's (a panel starts again from 0), so a button's label stays above the
-// button however the button is lifted. Later draws on top and takes the touch first.
-// One widget per object.
+// Drawing order: widgets outside panels form one group and each UIPanel a group of its
+// own, drawn above, stacked by panel depth and then hierarchy. Within a group, widgets
+// sort by depth, then hierarchy (parents before children, earlier siblings first). A
+// widget's depth adds to its parent widget's (a panel starts again from 0), so a
+// button's label stays above the button however the button is lifted. Later draws on
+// top and takes the touch first. One widget per object.
 //
 // Colour and alpha: `color` tints the widget; its alpha multiplies with every ancestor
 // widget's alpha (a panel at alpha 0.5 fades all it holds). `visible` false hides the
