@@ -99,8 +99,10 @@ void GUI_MainMenu::ShowRateUs() {
       engine::UICallback([self] {
         if (self) self->NoRateUs();
       }),
-      engine::UICallback([self] {
-        if (self) self->YesRateUs();
+      // Rating goes straight to the manager: a dialog still open when the menu scene
+      // goes is shown again in the next scene, where this screen no longer exists.
+      engine::UICallback([] {
+        if (Manager_MainMenu* manager = Manager_MainMenu::instance()) manager->RateUs();
       }));
 }
 
