@@ -5,13 +5,16 @@
 #include "app/register_app_components.h"
 #include "app/register_dialog_components.h"
 #include "app/register_scene_flow_components.h"
+#include "app/register_zone_components.h"
 #include "app/title_settings_service.h"
 #include "app/world/register_world_components.h"
+#include "menus/register_game_menu_components.h"
 #include "menus/register_main_menu_components.h"
 #include "menus/widgets/register_widget_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
 #include "platform/traffic/traffic_components.h"
 #include "platform/ui/ui_components.h"
 #include "platform/vehicle/vehicle_components.h"
@@ -24,6 +27,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // The platform's types first: game types build on them.
   engine::RegisterAudioComponents(registry);
   engine::RegisterPhysicsComponents(registry);
+  engine::RegisterRenderComponents(registry);
   engine::RegisterUiComponents(registry);
   engine::RegisterTrafficComponents(registry);
   engine::RegisterVehicleComponents(registry);
@@ -34,6 +38,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterDriveComponents(registry);
   RegisterWidgetComponents(registry);
   RegisterWorldComponents(registry);
+  RegisterZoneComponents(registry);
+  RegisterGameMenuComponents(registry);
 }
 
 bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options) {

@@ -7,6 +7,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
 #include "platform/runtime/runner_backend.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ class WindowBackend : public RunnerBackend {
     const char* driver = SDL_GetCurrentVideoDriver();
     offscreen_ = offscreen_ || (driver && std::string(driver) == "offscreen");
     window_->InstallRenderer(engine);
+    // The UI atlas is painted on a worker while the start scene loads.
+    UISystem::Install(engine).Prewarm();
     bridge_ = std::make_unique<SdlInputBridge>(input);
     bridge_->OpenDevices();
     window_->sdlEvent.Add([this](const SDL_Event& e) { bridge_->HandleEvent(e); }, this);
