@@ -1,7 +1,6 @@
 #pragma once
-// Minimal form: what the HUD's camera button calls on a camera anchor. The
-// camera-positions work of issue 7 completes this class: until then applying and undoing
-// a position changes nothing on the camera.
+// One of the car's camera anchors: how the main camera behaves while the HUD's camera
+// button has this anchor chosen.
 #include <cstdint>
 
 #include "platform/core/component.h"
@@ -28,8 +27,13 @@ class CarCameraPosition : public engine::Component {
   engine::Ref<engine::GameObject> smoothTarget;
   engine::Ref<engine::GameObject> jointTransform;
 
-  void SetCameraInThisPosition(engine::Camera* /*camera*/) {}
-  void UndoCameraSettings(engine::Camera* /*camera*/) {}
+  void SetCameraInThisPosition(engine::Camera* camera);
+  // Puts back the layer mask this position changed; the controller and the camera's
+  // parent are left for the next position to set.
+  void UndoCameraSettings(engine::Camera* camera);
+
+ private:
+  void OverrideCullingMask(engine::Camera& camera);
 };
 
 }  // namespace tarmac

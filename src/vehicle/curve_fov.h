@@ -1,6 +1,6 @@
 #pragma once
-// Minimal form: the fields each new car hands to the main camera. The camera-positions
-// work of issue 7 completes this class (the field of view following the car's speed).
+// On the main camera: the field of view widens with the speed of the car that handed
+// itself over (each new car writes the curve, the top speed and itself).
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "vehicle/animation_curve.h"
@@ -21,6 +21,9 @@ class CurveFOV : public engine::Component {
   float speedMaxFOV = 22.3f;
   // The car whose speed widens the view; empty until a car hands itself over.
   engine::Ref<CarStatus> carStatus;
+
+  void Start() override;
+  void Update() override;
 };
 
 }  // namespace tarmac

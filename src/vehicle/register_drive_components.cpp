@@ -18,6 +18,7 @@
 #include "vehicle/gui_drive_buttons.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
+#include "vehicle/register_camera_components.h"
 #include "vehicle/vehicle_varnel_input.h"
 
 namespace tarmac {
@@ -57,6 +58,7 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("engineVolume", &CarAudioPlayer::engineVolume)
       .Field("skidVolume", &CarAudioPlayer::skidVolume);
 
+  RegisterCameraComponents(r);
   r.Register<Manager_Drive>("Manager_Drive");
   r.Register<GUI_Drive>("GUI_Drive")
       .Field("tgABS", &GUI_Drive::tgABS)

@@ -1,8 +1,9 @@
 #pragma once
-// Minimal form: the fields the car loader, the car status and the HUD set on the driving
-// camera. The driving-camera work of issue 7 completes this class (the follow, orbit and
-// fixed placement every frame, the enabling step, ResetCamera).
+// The driving camera: the car loader aims it at the car, the car status sets the follow
+// distance and height, the camera positions switch its mode and enabled state.
 #include <cstdint>
+
+#include "platform/core/math.h"
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -45,6 +46,32 @@ class VehicleVarnelCameraController : public engine::Component {
   engine::Ref<engine::GameObject> targetFixedPosition;
   CameraOrbitSettings orbitSettings;
   CameraSmoothFollowSettings smoothFollowSettings;
+
+  void OnEnable() override;
+  void LateUpdate() override;
+  // Starts the follow over from the target's current placement (only with a target).
+  void ResetCamera();
+
+  // Read by tests and the HUD; written only by the controller.
+  float orbitX() const { return m_orbitX; }
+  float orbitY() const { return m_orbitY; }
+  float orbitDistance() const { return m_orbitDistance; }
+  float smoothTargetAngle() const { return m_smoothTargetAngle; }
+
+ private:
+  void InitOrbit();
+  void DoFixed();
+  void DoSmoothFollow(float dt);
+  void DoMouseOrbit(float dt);
+
+  engine::Transform* m_transform = nullptr;
+  Mode m_prevMode = Mode::SmoothFollow;
+  engine::Vec3 m_smoothLastPos{0, 0, 0};
+  engine::Vec3 m_smoothVelocity{0, 0, 0};
+  float m_smoothTargetAngle = 0.0f;
+  float m_orbitX = 0.0f;
+  float m_orbitY = 0.0f;
+  float m_orbitDistance = 0.0f;
 };
 
 }  // namespace tarmac
