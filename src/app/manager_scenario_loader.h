@@ -74,6 +74,21 @@ class Manager_ScenarioLoader : public Singleton<Manager_ScenarioLoader> {
   // The loaded scene with that build index, or an invalid scene (not loaded).
   engine::Scene GetSceneFromIndex(int index) const;
 
+  // Zone streaming, driven by the world's ZoneTrigger volumes (manager_scenario_loader_zones.cpp).
+  // Loads of a scene already loaded do nothing.
+  void LoadZone(SceneIndex sceneIndex);
+  void UnloadZone(SceneIndex sceneIndex);
+  void LoadSubzone(SceneIndex sceneIndex);
+  void UnloadSubzone(SceneIndex sceneIndex);
+  // One frame later, every loaded scene except the active one goes.
+  void UnloadAll();
+  // Holds the game behind the wait panel while the latest asynchronous load runs.
+  void CheckIfIsNecessaryEnablePanelWait();
+  engine::Routine CheckWhenPanelWaitMustBeDisabled();
+  engine::Routine WaitOneFrameAndUnloadZone(SceneIndex sceneIndex);
+  engine::Routine WaitOneFrameAndUnloadSubzone(SceneIndex sceneIndex);
+  engine::Routine WaitOneFrameAndUnloadAll();
+
   // Routines.
   engine::Routine LoadZoneWithRoutine(SceneIndex sceneIndex);
   engine::Routine WaitOneFrameAndLoadZone(SceneIndex sceneIndex);
@@ -87,6 +102,9 @@ class Manager_ScenarioLoader : public Singleton<Manager_ScenarioLoader> {
   static constexpr const char* ROUTINE_LOADING_PROGRESS = "LoadingProgress";
   static constexpr const char* ROUTINE_LOAD_GAME_ELEMENTS = "LoadGameElements";
   static constexpr const char* ROUTINE_WAIT_ONE_FRAME_AND_LOAD_ZONE = "WaitOneFrameAndLoadZone";
+  static constexpr const char* ROUTINE_WAIT_ONE_FRAME_AND_UNLOAD_ZONE = "WaitOneFrameAndUnloadZone";
+  static constexpr const char* ROUTINE_WAIT_ONE_FRAME_AND_UNLOAD_SUBZONE = "WaitOneFrameAndUnloadSubzone";
+  static constexpr const char* ROUTINE_CHECK_PANEL_WAIT = "CheckWhenPanelWaitMustBeDisabled";
 
  private:
   void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);

@@ -38,7 +38,7 @@ void RegisterSceneFlowComponents(engine::ComponentRegistry& r) {
       .Field("forestSceneIndex", &Config_ScenarioLoader::forestSceneIndex)
       .Field("checkpointModeSceneIndex", &Config_ScenarioLoader::checkpointModeSceneIndex)
       .Field("spawnZone", &Config_ScenarioLoader::spawnZone);
-  r.Register<ZoneLODsLoader>("ZoneLODsLoader");
+  r.Register<ZoneLODsLoader>("ZoneLODsLoader").Field("zoneLODs", &ZoneLODsLoader::zoneLODs);
   r.Register<InfoZone>("InfoZone");
   r.Register<AndroidBackButton>("AndroidBackButton");
   r.Register<AsyncLoadSceneProgressBar>("AsyncLoadSceneProgressBar")
@@ -55,7 +55,8 @@ void RegisterSceneFlowComponents(engine::ComponentRegistry& r) {
   r.Register<Manager_GameMenu>("Manager_GameMenu");
   r.Register<GameMenuReferences>("GameMenuReferences")
       .Field("itsManager", &GameMenuReferences::itsManager)
-      .Field("trafficSpawner", &GameMenuReferences::trafficSpawner);
+      .Field("trafficSpawner", &GameMenuReferences::trafficSpawner)
+      .Field("reverbFilter", &GameMenuReferences::reverbFilter);
   r.Register<Manager_Workshop>("Manager_Workshop")
       .Field("carSpawnPoint2GamePosition", &Manager_Workshop::carSpawnPoint2GamePosition)
       .Field("carSpawnPoint2GameRotation", &Manager_Workshop::carSpawnPoint2GameRotation);

@@ -1,18 +1,25 @@
 #pragma once
-// Minimal form for the zone routines: the zone-streaming issue completes it (the list of
-// low-detail models and registering itself with the scenario loader).
+#include <vector>
+
 #include "app/config_scenario_loader.h"
+#include "app/zone_lod_info.h"
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace tarmac {
 
-// Shows the low-detail model of every zone except the one just loaded.
+// Shows the low-detail model of every zone except the one just loaded, and all of them
+// just before a zone goes away, so the horizon never has a hole in it.
 class ZoneLODsLoader : public engine::Component {
  public:
+  // One entry per low-detail model (set in the scene).
+  std::vector<engine::Ref<ZoneLODInfo>> zoneLODs;
+
+  void Start() override;
   void OnZoneLoaded(SceneIndex sceneIndex);
   void LoadAllLODs();
 
-  // The zone last reported loaded (-1 before any), so the routine can be checked.
+  // The zone last reported loaded (-1 before any or after LoadAllLODs).
   SceneIndex lastLoadedZone = -1;
 };
 

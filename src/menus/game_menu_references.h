@@ -1,6 +1,5 @@
 #pragma once
-// Minimal form for the game set-up: the pause-menu issue completes it (reverb filter, and
-// registering itself with Manager_GameMenu when the game scene creates it).
+#include "platform/audio/audio_reverb_filter.h"
 #include "platform/core/component.h"
 #include "platform/core/field_traits.h"
 #include "platform/core/game_object.h"
@@ -15,6 +14,8 @@ class GameMenuReferences : public engine::Component {
   engine::Ref<engine::GameObject> itsManager;
   // Copied onto the player car when the game runs with traffic.
   engine::TemplateRef trafficSpawner;
+  // The tunnel reverb, switched on and off by the tunnel triggers.
+  engine::Ref<engine::AudioReverbFilter> reverbFilter;
 
   void Awake() override;
 };

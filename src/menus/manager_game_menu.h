@@ -1,24 +1,56 @@
 #pragma once
-// Minimal form for the game set-up: the pause-menu issue completes this manager
-// (pause, resume, audio, its screen and data companion).
 #include "app/singleton.h"
+#include "menus/data_game_menu.h"
 #include "menus/game_menu_references.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 
 namespace tarmac {
 
+class GUI_GameMenu;
+
+// The pause state of a game, the background music and the game scene's shared objects.
+// Lives on its own kept object of the start scene, with an AudioSource for the music.
 class Manager_GameMenu : public Singleton<Manager_GameMenu> {
  public:
+  // Set by the pause screen when it is created.
+  engine::Ref<GUI_GameMenu> guiGameMenu;
   // Set by the game scene's GameMenuReferences when it is created.
   engine::Ref<GameMenuReferences> gameMenuReferences;
+  // The music source on this object.
+  engine::Ref<engine::AudioSource> audioSource;
+  // True between a pause and the next resume or exit.
+  bool gameIsPaused = false;
 
-  // Lifts the global audio pause (the listener's).
-  void Unmute();
-  // Silences every sound at once.
-  void Mute();
-  // The driving HUD's pause button. The pause-menu issue completes it (the pause screen,
-  // the back-key action, the frozen time scale).
+  Data_GameMenu* dataGameMenu() const { return dataGameMenu_.Get(); }
+
+  // The back key and the HUD's pause button: pause, then the back key resumes.
   void Pause();
+  // The back key while paused: resume, then the back key pauses again.
+  void Resume();
+  void SetBackgroundSong(engine::AudioClipPtr clip);
+  void StopMusic();
+  // Applies the stored volume to the music source (other sounds keep theirs).
+  void SetSoundVolume();
+  // Silences / resumes every sound of the game at once (the listener's pause).
+  void Mute();
+  void Unmute();
+  void ConfigureAudio();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
+
+  static constexpr const char* ROUTINE_FIX_TIME_SCALE = "FixTimeScaleAfterReturn";
+
+ private:
+  // One frame after the app comes back, the time scale follows the pause state again.
+  engine::Routine FixTimeScaleAfterReturn();
+
+  engine::Ref<Data_GameMenu> dataGameMenu_;
 };
 
 }  // namespace tarmac
