@@ -90,7 +90,8 @@ TEST_F(DriveE2E, GasTenSecondsShowsTheSpeedInBothUnitsThenBrakeStopsAndReverses)
   ASSERT_TRUE(game->StepUntil([&] { return std::fabs(Speed()) < 0.1f; }, 1200));
   EXPECT_EQ(Shown("LbSpeed"), "0");
   ASSERT_TRUE(game->StepUntil([&] { return Shown("LbGear") == "R"; }, 600));
-  EXPECT_LT(Speed(), 0.0f);
+  EXPECT_TRUE(game->StepUntil([&] { return Speed() < -1.0f; }, 300));
+  EXPECT_EQ(Shown("LbGear"), "R");
   game->Play("0 release BtBrake\n", 0);
 }
 
@@ -143,7 +144,11 @@ TEST_F(DriveE2E, RepairRestoresADamagedBody) {
         for (float z : {-2.0f, 2.0f}) box.push_back({x, yy, z});
     damage->SetMeshVertices(box);
   }
-  damage->ApplyImpact({0.0f, 0.8f, 2.0f}, {0, 0, -1}, 25.0f);
+  // A hard knock on the front of the body, where its foremost vertex is.
+  engine::Vec3 front = damage->vertices().front();
+  for (const engine::Vec3& v : damage->vertices())
+    if (v.z > front.z) front = v;
+  damage->ApplyImpact(front, {0, 0, -1}, 25.0f);
   ASSERT_GT(damage->MaxDeformationM(), 0.05f);
   game->Play("0 click BtRepair\n", 0);
   ASSERT_TRUE(game->StepUntil([&] { return !damage->repairing; }, 600));
