@@ -95,11 +95,9 @@ engine::Routine Manager_CarLoader::WaitZoneAndSpawn() {
     Log::Error("Manager_ScenarioLoader not found: the car cannot be put back on the road");
     co_return;
   }
+  // A zone scene that is still there is not loaded again; no zone at all loads nothing.
   const SceneIndex zoneScene = scenario->configuration()->ZoneToSceneIndex(scenario->lastZoneLoaded);
-  // The loader's LoadZone: a zone scene that is already there is not loaded again.
-  if (zoneScene >= 0 && !scenario->GetSceneFromIndex(zoneScene).isLoaded())
-    scenario->StartRoutine(scenario->WaitOneFrameAndLoadZone(zoneScene),
-                           Manager_ScenarioLoader::ROUTINE_WAIT_ONE_FRAME_AND_LOAD_ZONE);
+  if (zoneScene >= 0) scenario->LoadZone(zoneScene);
   engine::Ref<Manager_ScenarioLoader> loader(scenario);
   while (loader && loader->isAsyncLoadRunning()) co_await NextFrame{};
   co_await NextFrame{};

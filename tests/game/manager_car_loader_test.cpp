@@ -1,5 +1,6 @@
 // The player car loader: creation, the one-frame set-up and announcement, the start
 // points and the reset at the current zone's spawn point.
+#include <fstream>
 #include <vector>
 
 #include "app/config_scenario_loader.h"
@@ -35,6 +36,8 @@ TEST_F(ManagerCarLoaderTest, OneFrameLaterTheCarIsNamedAimedAtAndAnnounced) {
     announced.push_back(car);
     EXPECT_EQ(camera->transform().parent(), nullptr);  // parented only after the handlers
   });
+  // The controller places the camera after every frame; off, only the parenting could move it.
+  cameraController->SetEnabled(false);
   const Vec3 cameraAt = camera->transform().position();
   ASSERT_TRUE(loader->InstantiatePlayerCar({3, 0.05f, 4}, {0, 90, 0}));
   GameObject* car = loader->playerCar();
@@ -123,6 +126,36 @@ TEST_F(CarLoaderResetTest, AtTheSpawnPointAtOnceUprightFacingForwardAndAtRest) {
   EXPECT_LT(glm::distance(car->transform().forward(), Vec3(0, 0, 1)), 1e-4f);  // not the point's heading
   EXPECT_LT(glm::length(body->velocity()), 1e-4f);
   EXPECT_LT(glm::length(body->angularVelocity()), 1e-4f);
+}
+
+TEST_F(CarLoaderResetTest, WithoutASpawnPointTheLastZoneIsLoadedAgainAndTheCarMovedTwoFramesAfter) {
+  // A build list whose City_A scene holds the zone's information and its spawn point.
+  t->registry().Register<InfoZone>("InfoZone");
+  std::vector<std::string> scenes;
+  for (int i = 0; i < 5; ++i) {
+    scenes.push_back((dir / ("scene" + std::to_string(i) + ".json")).string());
+    std::ofstream(scenes.back()) << R"({"objects": []})";
+  }
+  scenes.push_back((dir / "City_A.json").string());
+  std::ofstream(scenes.back()) << R"({"objects": [{"name": "InfoZone", "components": [{"type": "InfoZone"}]},
+      {"name": "SpawnPoint", "tag": "SpawnPoint", "transform": {"position": [-40, 0.5, 12]}}]})";
+  t->scenes().SetBuildList(scenes);
+  scenario->lastZoneLoaded = Config_ScenarioLoader::Zones::City_A;
+
+  loader->ResetCarAtCurrentSpawnPoint();
+  const Vec3 target(-40, 0.5f, 12);
+  int frames = 0;
+  while (!scenario->GetCurrentSpawnPoint() && frames < 300) {
+    EXPECT_GT(glm::distance(car->transform().position(), target), 1.0f);
+    t->workers().WaitIdle();
+    Step();
+    ++frames;
+  }
+  ASSERT_TRUE(scenario->GetSceneFromIndex(5).isLoaded());
+  ASSERT_NE(scenario->GetCurrentSpawnPoint(), nullptr);
+  EXPECT_GT(glm::distance(car->transform().position(), target), 1.0f);
+  Step(2);
+  EXPECT_LT(glm::distance(car->transform().position(), target), 0.05f);
 }
 
 TEST_F(CarLoaderResetTest, WithoutASpawnPointTheCarWaitsAndStays) {

@@ -142,6 +142,8 @@ TEST_F(VehicleVarnelInputTest, SteeringFollowsTheControlType) {
     wheel = image->AddComponent<CarSteeringWheel>();
     gui->carSteeringWheel = wheel;
   }
+  // A finger holds the wheel turned to the left.
+  wheel->isPressed = true;
   wheel->wheelAngleScaledToOne = -0.4f;
   Step(2);
   EXPECT_FLOAT_EQ(controller->steerInput, -0.4f);
