@@ -33,6 +33,7 @@ void VehicleVarnelCameraController::InitOrbit() {
 void VehicleVarnelCameraController::ResetCamera() {
   engine::GameObject* t = target.Get();
   if (!t) return;
+  m_followedTarget = t;
   m_smoothLastPos = t->transform().position();
   // A small push along the car's nose so the first frames already head the right way.
   m_smoothVelocity = t->transform().forward() * 2.0f;
@@ -41,7 +42,10 @@ void VehicleVarnelCameraController::ResetCamera() {
 
 void VehicleVarnelCameraController::LateUpdate() {
   if (!m_transform) m_transform = &transform();
-  if (mode != m_prevMode) {
+  // The camera usually wakes up before the car exists; the car loader then hands over
+  // its target, and without a reset the follow would head along the world's +z and
+  // measure the jump to the car as speed.
+  if (mode != m_prevMode || target.Get() != m_followedTarget) {
     ResetCamera();
     m_prevMode = mode;
   }

@@ -72,6 +72,8 @@ class VehicleVarnelCameraController : public engine::Component {
   float m_orbitX = 0.0f;
   float m_orbitY = 0.0f;
   float m_orbitDistance = 0.0f;
+  // The target the follow was last reset for: a new car starts the follow over.
+  engine::GameObject* m_followedTarget = nullptr;
 };
 
 }  // namespace tarmac

@@ -121,6 +121,16 @@ TEST_F(CameraControllerTest, OrbitApproachesTheWantedDistanceAndKeepsItsRadius) 
   EXPECT_NEAR(cam->transform().eulerAngles().y, 50.0f, 0.01f);
 }
 
+TEST_F(CameraControllerTest, ACarHandedOverLaterIsFollowedFromBehindItsNose) {
+  // The camera woke without a target; the car arrives facing -z and stands still.
+  engine::GameObject* late = t.Create("PlayerCar");
+  late->transform().SetPositionAndRotation({20, 0, 40}, engine::EulerToQuat({0, 180, 0}));
+  controller->target = late;
+  t.Step(300);
+  EXPECT_NEAR(controller->smoothTargetAngle(), 180.0f, 1e-3f);
+  EXPECT_GT(cam->transform().position().z, 40.0f);  // behind a car that faces -z
+}
+
 TEST_F(CameraControllerTest, NothingMovesWithoutATarget) {
   controller->target = nullptr;
   cam->transform().SetPosition({1, 2, 3});
