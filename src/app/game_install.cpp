@@ -6,10 +6,8 @@
 #include "app/register_dialog_components.h"
 #include "app/register_scene_flow_components.h"
 #include "app/register_zone_components.h"
-#include "app/register_zone_components.h"
 #include "app/title_settings_service.h"
 #include "app/world/register_world_components.h"
-#include "menus/register_game_menu_components.h"
 #include "menus/register_game_menu_components.h"
 #include "menus/register_main_menu_components.h"
 #include "menus/widgets/register_widget_components.h"
@@ -40,8 +38,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterDriveComponents(registry);
   RegisterWidgetComponents(registry);
   RegisterWorldComponents(registry);
-  RegisterZoneComponents(registry);
-  RegisterGameMenuComponents(registry);
   RegisterZoneComponents(registry);
   RegisterGameMenuComponents(registry);
 }
