@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "world_support/world_harness.h"
 
 using namespace engine;
@@ -99,6 +104,18 @@ int main(int argc, char** argv) {
   if (!world.Screenshot(out)) return 1;
   std::printf("%s: %d scenes, %zu renderers, %d draw calls, %lld triangles\n", out.c_str(), int(scenes.size()),
               world.RendererCount(), world.DrawCalls(), world.Triangles());
+  if (std::getenv("SHOT_STATS") && world.renderer()) {
+    // What the view draws, by material: where the triangles go.
+    auto* cam = world.camera()->GetComponent<Camera>();
+    auto items = world.renderer()->CollectVisible(*cam, cam->Projection(), world.renderer()->Environment());
+    std::map<std::string, std::pair<int, long long>> by;
+    for (const DrawItem& d : items) {
+      auto& e = by[d.material ? d.material->Name() : "?"];
+      ++e.first;
+      e.second += d.mesh->Data().GetSubMesh(d.subMesh).indexCount / 3;
+    }
+    for (auto& [name, e] : by) std::printf("  %-24s %5d items %8lld triangles\n", name.c_str(), e.first, e.second);
+  }
   int shown = 0;
   for (const auto& e : world.log().Entries(LogLevel::Error))
     if (shown++ < 8) std::fprintf(stderr, "error: %s\n", e.message.c_str());

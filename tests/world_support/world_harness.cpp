@@ -5,6 +5,7 @@
 
 #include "app/world/register_world_components.h"
 #include "app/world/world_generator.h"
+#include "app/world/zone_stand_in_generator.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -47,7 +48,8 @@ WorldHarness::WorldHarness(Options options) {
   camera_ = engine_->CreateGameObject("Main Camera");
   camera_->SetTag(engine::Camera::MAIN_CAMERA_TAG);
   auto* cam = camera_->AddComponent<engine::Camera>();
-  cam->farClipPlane = 900;
+  // As far as the world's fog lets anything be seen.
+  cam->farClipPlane = 600;
   engine_->DontDestroyOnLoad(camera_);
 }
 
@@ -73,7 +75,13 @@ bool WorldHarness::LoadScene(int buildIndex, double timeoutSeconds) {
   auto start = std::chrono::steady_clock::now();
   for (;;) {
     Step();
-    if (op->isDone() && !WorldGenerator::IsGenerating(*engine_)) return true;
+    if (op->isDone() && !WorldGenerator::IsGenerating(*engine_)) {
+      // As the zone streaming does once a zone is in: its stand-in goes away.
+      std::string path = engine_->scenes().ScenePathByBuildIndex(buildIndex);
+      for (ZoneStandInGenerator* lod : engine_->FindObjectsOfType<ZoneStandInGenerator>())
+        if (lod->params.zoneScene == path) lod->gameObject()->SetActive(false);
+      return true;
+    }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (s > timeoutSeconds) return false;
   }

@@ -40,7 +40,8 @@ class WorldHarness {
   int ErrorCount() const { return log_.Count(engine::LogLevel::Error); }
 
   // Loads a scene of the build list additively and steps until its load has completed
-  // and its generators are done (or `timeoutSeconds` of wall time have passed).
+  // and its generators are done (or `timeoutSeconds` of wall time have passed). A zone's
+  // stand-in is then hidden, as the zone streaming does.
   bool LoadScene(int buildIndex, double timeoutSeconds = 30);
   void Step(int frames = 1);
   // Steps `seconds` of game time.

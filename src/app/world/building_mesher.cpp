@@ -50,12 +50,20 @@ void AddFacades(MeshBuilder& m, Vec3 base, Vec3 size, bool shopFront, const Colo
   AddFacade(m, c01, c00, {-1, 0, 0}, size.y, shopFront, wall);
 }
 
+// A low wall round the roof's edge: its outer face, inner face and top, twelve quads.
 void AddParapet(MeshBuilder& m, Vec3 top, Vec3 size, const Color& c) {
   const float t = 0.3f, h = 0.55f, hx = size.x * 0.5f, hz = size.z * 0.5f;
-  m.Box(top + Vec3(0, h * 0.5f, -hz + t * 0.5f), Vec3(size.x, h, t), c);
-  m.Box(top + Vec3(0, h * 0.5f, hz - t * 0.5f), Vec3(size.x, h, t), c);
-  m.Box(top + Vec3(-hx + t * 0.5f, h * 0.5f, 0), Vec3(t, h, size.z - 2 * t), c);
-  m.Box(top + Vec3(hx - t * 0.5f, h * 0.5f, 0), Vec3(t, h, size.z - 2 * t), c);
+  const Vec3 o[4] = {top + Vec3(-hx, 0, -hz), top + Vec3(hx, 0, -hz), top + Vec3(hx, 0, hz), top + Vec3(-hx, 0, hz)};
+  const Vec3 in[4] = {o[0] + Vec3(t, 0, t), o[1] + Vec3(-t, 0, t), o[2] + Vec3(-t, 0, -t), o[3] + Vec3(t, 0, -t)};
+  const Vec3 up(0, h, 0);
+  for (int k = 0; k < 4; ++k) {
+    int n = (k + 1) % 4;
+    Vec3 out = glm::normalize((o[k] + o[n]) * 0.5f - top);
+    out = std::abs(out.x) > std::abs(out.z) ? Vec3(out.x > 0 ? 1 : -1, 0, 0) : Vec3(0, 0, out.z > 0 ? 1 : -1);
+    m.Quad(o[k], o[n], o[n] + up, o[k] + up, c, out);
+    m.Quad(in[k] + up, in[n] + up, in[n], in[k], c, -out);
+    m.Quad(o[k] + up, o[n] + up, in[n] + up, in[k] + up, c, Vec3(0, 1, 0));
+  }
 }
 
 }  // namespace

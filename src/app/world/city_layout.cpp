@@ -109,9 +109,9 @@ void FurnishEdge(CityPlan& plan, Vec3 a, Vec3 b, Vec3 toRoad, bool lamps, WorldR
   } else if (rng.Chance(0.35f)) {
     plan.props.push_back({Kind::Bin, at(start + LAMP_SPACING * 0.5f, 0.55f), yawRoad});
   }
-  // A bollard at each corner keeps cars off the crossing.
+  // A bollard at one corner of each edge (so one at every corner of the block) keeps
+  // cars off the crossing.
   plan.props.push_back({Kind::Bollard, at(1.6f, 0.45f), yawRoad});
-  plan.props.push_back({Kind::Bollard, at(len - 1.6f, 0.45f), yawRoad});
 }
 
 void FurnishBlock(CityPlan& plan, const CityPlan::Block& blk) {

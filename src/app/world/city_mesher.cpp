@@ -79,13 +79,13 @@ void AddKerbs(MeshBuilder& b, float x0, float z0, float x1, float z1) {
 
 void AddSlab(MeshBuilder& ground, GeneratedContent& out, const Block& blk, float sw) {
   const float y = SLAB;
-  AddGroundTiles(ground, blk.x0, blk.z1 - sw, blk.x1, blk.z1, y, PAVEMENT, 12);
-  AddGroundTiles(ground, blk.x0, blk.z0, blk.x1, blk.z0 + sw, y, PAVEMENT, 12);
-  AddGroundTiles(ground, blk.x0, blk.z0 + sw, blk.x0 + sw, blk.z1 - sw, y, PAVEMENT, 12);
-  AddGroundTiles(ground, blk.x1 - sw, blk.z0 + sw, blk.x1, blk.z1 - sw, y, PAVEMENT, 12);
+  AddGroundTiles(ground, blk.x0, blk.z1 - sw, blk.x1, blk.z1, y, PAVEMENT, 20);
+  AddGroundTiles(ground, blk.x0, blk.z0, blk.x1, blk.z0 + sw, y, PAVEMENT, 20);
+  AddGroundTiles(ground, blk.x0, blk.z0 + sw, blk.x0 + sw, blk.z1 - sw, y, PAVEMENT, 20);
+  AddGroundTiles(ground, blk.x1 - sw, blk.z0 + sw, blk.x1, blk.z1 - sw, y, PAVEMENT, 20);
   const float ix0 = blk.x0 + sw, ix1 = blk.x1 - sw, iz0 = blk.z0 + sw, iz1 = blk.z1 - sw;
   if (blk.kind == CityPlan::BlockKind::Built) {
-    AddGroundTiles(ground, ix0, iz0, ix1, iz1, y, COURTYARD, 18);
+    AddGroundTiles(ground, ix0, iz0, ix1, iz1, y, COURTYARD, 36);
   } else if (blk.kind == CityPlan::BlockKind::Reserved) {
     AddGroundTiles(ground, ix0, iz0, ix1, iz1, y, GRASS, 18);
   } else if (blk.kind == CityPlan::BlockKind::Open) {
@@ -130,7 +130,7 @@ void AddOuterPavement(MeshBuilder& ground, GeneratedContent& out, const CityPlan
       if (c0 > from) {
         float x0 = alongX ? from : s.x0, x1 = alongX ? c0 : s.x1;
         float z0 = alongX ? s.z0 : from, z1 = alongX ? s.z1 : c0;
-        AddGroundTiles(ground, x0, z0, x1, z1, SLAB, PAVEMENT, 12);
+        AddGroundTiles(ground, x0, z0, x1, z1, SLAB, PAVEMENT, 20);
         AddKerbs(ground, x0, z0, x1, z1);
         out.boxes.push_back({Vec3((x0 + x1) * 0.5f, SLAB - 0.25f, (z0 + z1) * 0.5f), Vec3(x1 - x0, 0.5f, z1 - z0), 0});
       }
@@ -242,14 +242,14 @@ GeneratedContent BuildCityContent(const CityPlan& plan, const std::atomic<bool>&
   }
   for (const CityPlan::Segment& s : plan.segments) {
     MeshBuilder road, paint;
-    road.Append(engine::MeshGenerator::RoadStrip({s.a, s.b}, p.roadWidth, ASPHALT, 0.0f, 1.0f, 12.0f), Mat4(1));
+    road.Append(engine::MeshGenerator::RoadStrip({s.a, s.b}, p.roadWidth, ASPHALT, 0.0f, 1.0f, 20.0f), Mat4(1));
     AddSegmentPaint(paint, s, p.roadWidth);
     batch.Add(WorldMaterial::Road, road.Finish());
     batch.Add(WorldMaterial::Marking, paint.Finish());
   }
   for (const Vec3& j : plan.junctions) {
     MeshBuilder b;
-    AddGroundTiles(b, j.x - half, j.z - half, j.x + half, j.z + half, 0, JUNCTION_ASPHALT, 10);
+    AddGroundTiles(b, j.x - half, j.z - half, j.x + half, j.z + half, 0, JUNCTION_ASPHALT, 20);
     batch.Add(WorldMaterial::Road, b.Finish());
   }
   {

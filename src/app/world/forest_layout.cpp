@@ -85,7 +85,6 @@ std::vector<float> RoadProfile(const ForestParams& p, const std::vector<Vec3>& l
     }
     h = s;
   }
-  h.front() = h.back() = 0;
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 1; i < h.size(); ++i) {
       float step = 0.08f * glm::length(Vec2(line[i].x - line[i - 1].x, line[i].z - line[i - 1].z));
@@ -96,6 +95,13 @@ std::vector<float> RoadProfile(const ForestParams& p, const std::vector<Vec3>& l
       h[i] = std::clamp(h[i], h[i + 1] - step, h[i + 1] + step);
     }
   }
+  // Both ends come down to 0 over their last stretch, where the road meets the roads
+  // of the persistent world at the zone's edge.
+  const float RAMP = 120.0f;
+  std::vector<float> along(line.size(), 0.0f);
+  for (size_t i = 1; i < line.size(); ++i)
+    along[i] = along[i - 1] + glm::length(Vec2(line[i].x - line[i - 1].x, line[i].z - line[i - 1].z));
+  for (size_t i = 0; i < h.size(); ++i) h[i] *= std::min({1.0f, along[i] / RAMP, (along.back() - along[i]) / RAMP});
   return h;
 }
 

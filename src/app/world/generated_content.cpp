@@ -40,15 +40,24 @@ std::shared_ptr<Material> WorldMaterialFor(WorldMaterial m) {
   return i < table.size() ? table[i] : table[0];
 }
 
+WorldMaterial ContentBatcher::BatchGroup(WorldMaterial m) {
+  switch (m) {
+    case WorldMaterial::Road:
+    case WorldMaterial::Marking: return WorldMaterial::Ground;
+    case WorldMaterial::Foliage: return WorldMaterial::Buildings;
+    default: return m;
+  }
+}
+
 void ContentBatcher::Add(WorldMaterial material, engine::MeshData&& piece) {
   if (piece.indices.empty()) return;
   if (piece.bounds.Empty()) piece.RecalculateBounds();
-  batcher_.Add(std::make_shared<const engine::MeshData>(std::move(piece)), engine::Mat4(1), int(material));
+  batcher_.Add(std::make_shared<const engine::MeshData>(std::move(piece)), engine::Mat4(1), int(BatchGroup(material)));
 }
 
 void ContentBatcher::Add(WorldMaterial material, const std::shared_ptr<const engine::MeshData>& piece,
                          const engine::Mat4& transform, const engine::Color& tint) {
-  batcher_.Add(piece, transform, int(material), tint);
+  batcher_.Add(piece, transform, int(BatchGroup(material)), tint);
 }
 
 void ContentBatcher::BuildInto(GeneratedContent& out) const {

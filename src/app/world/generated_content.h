@@ -68,10 +68,16 @@ struct GeneratedContent {
   size_t triangles = 0;
 };
 
-// Collects pieces of world geometry by material and bakes them into cell batches.
+// Collects pieces of world geometry by material and bakes them into cell batches. Pieces
+// whose materials draw alike share a batch (roads and paint go with the ground, trees
+// with the buildings): on a software rasteriser every draw call costs, and big cells
+// with few groups keep a city view to about a hundred of them.
 class ContentBatcher {
  public:
-  explicit ContentBatcher(float cellSize = 64.0f) : batcher_(cellSize) {}
+  static constexpr float CELL_SIZE = 128.0f;
+  explicit ContentBatcher(float cellSize = CELL_SIZE) : batcher_(cellSize) {}
+  // The material a piece of `m` is batched and drawn with.
+  static WorldMaterial BatchGroup(WorldMaterial m);
   // One piece (a building, a road segment, a tree) in world coordinates.
   void Add(WorldMaterial material, engine::MeshData&& piece);
   // A shared piece placed by a transform (the same tree a hundred times).

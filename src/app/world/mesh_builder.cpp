@@ -84,18 +84,20 @@ void MeshBuilder::Box(const Mat4& transform, const Vec3& size, const Color& colo
   Quad(p(1, -1, -1), p(1, -1, 1), p(1, 1, 1), p(1, 1, -1), color, dir(1, 0, 0));
 }
 
-void MeshBuilder::Cylinder(const Vec3& base, float radius, float height, int segments, const Color& color) {
+void MeshBuilder::Cylinder(const Vec3& base, float radius, float height, int segments, const Color& color,
+                           bool cap) {
   segments = std::max(segments, 3);
   auto ring = [&](float a, float y) { return base + Vec3(radius * std::sin(a), y, radius * std::cos(a)); };
   for (int i = 0; i < segments; ++i) {
     float a0 = 2 * PI * i / segments, a1 = 2 * PI * (i + 1) / segments, am = (a0 + a1) * 0.5f;
     Vec3 out(std::sin(am), 0, std::cos(am));
     Quad(ring(a0, 0), ring(a1, 0), ring(a1, height), ring(a0, height), color, out);
-    Tri(base + Vec3(0, height, 0), ring(a0, height), ring(a1, height), color, {0, 1, 0});
+    if (cap) Tri(base + Vec3(0, height, 0), ring(a0, height), ring(a1, height), color, {0, 1, 0});
   }
 }
 
-void MeshBuilder::Cone(const Vec3& base, float radius, float height, int segments, const Color& color) {
+void MeshBuilder::Cone(const Vec3& base, float radius, float height, int segments, const Color& color,
+                       bool underside) {
   segments = std::max(segments, 3);
   Vec3 tip = base + Vec3(0, height, 0);
   for (int i = 0; i < segments; ++i) {
@@ -103,7 +105,7 @@ void MeshBuilder::Cone(const Vec3& base, float radius, float height, int segment
     Vec3 p0 = base + Vec3(radius * std::sin(a0), 0, radius * std::cos(a0));
     Vec3 p1 = base + Vec3(radius * std::sin(a1), 0, radius * std::cos(a1));
     Tri(p0, p1, tip, color, Vec3(std::sin(am), radius / std::max(height, 0.01f), std::cos(am)));
-    Tri(base, p1, p0, color * Color(0.7f, 0.7f, 0.7f, 1), {0, -1, 0});
+    if (underside) Tri(base, p1, p0, color * Color(0.7f, 0.7f, 0.7f, 1), {0, -1, 0});
   }
 }
 

@@ -32,8 +32,8 @@ class MeshBuilder {
   // A box placed by a full transform (unit cube scaled by `size` first).
   void Box(const Mat4& transform, const Vec3& size, const Color& color, bool bottom = true);
   // Upright cylinder / cone standing on `base` (not centred).
-  void Cylinder(const Vec3& base, float radius, float height, int segments, const Color& color);
-  void Cone(const Vec3& base, float radius, float height, int segments, const Color& color);
+  void Cylinder(const Vec3& base, float radius, float height, int segments, const Color& color, bool cap = true);
+  void Cone(const Vec3& base, float radius, float height, int segments, const Color& color, bool underside = true);
   // A side profile (points in the z-y plane, counter-clockwise seen from +X) pushed out
   // to both sides by `halfWidth`, with the profile's faces as the sides of the solid.
   // `inset` narrows the top edge pieces (a car's tumblehome).

@@ -23,8 +23,8 @@ const Color BARK(0.36f, 0.25f, 0.16f, 1);
 
 engine::MeshData StreetLamp() {
   MeshBuilder b;
-  b.Cylinder(Vec3(0), 0.16f, 0.5f, 6, DARK_METAL);
-  b.Cylinder(Vec3(0, 0.5f, 0), 0.08f, 6.3f, 6, METAL);
+  b.Box(Vec3(0, 0.25f, 0), Vec3(0.3f, 0.5f, 0.3f), DARK_METAL);
+  b.Cylinder(Vec3(0, 0.5f, 0), 0.08f, 6.3f, 5, METAL, false);
   b.Box(Vec3(0, 6.75f, 0.75f), Vec3(0.1f, 0.1f, 1.6f), METAL);
   b.Box(Vec3(0, 6.72f, 1.45f), Vec3(0.36f, 0.16f, 0.62f), DARK_METAL, 0, false);
   // The glowing glass under the head.
@@ -53,9 +53,9 @@ engine::MeshData Bin() {
 
 engine::MeshData Bollard() {
   MeshBuilder b;
-  b.Cylinder(Vec3(0), 0.11f, 0.62f, 6, DARK_METAL);
-  b.Cylinder(Vec3(0, 0.62f, 0), 0.115f, 0.1f, 6, Color(0.95f, 0.8f, 0.2f, 1));
-  b.Cylinder(Vec3(0, 0.72f, 0), 0.11f, 0.18f, 6, DARK_METAL);
+  b.Cylinder(Vec3(0), 0.11f, 0.62f, 5, DARK_METAL, false);
+  b.Cylinder(Vec3(0, 0.62f, 0), 0.115f, 0.1f, 5, Color(0.95f, 0.8f, 0.2f, 1), false);
+  b.Cylinder(Vec3(0, 0.72f, 0), 0.11f, 0.18f, 5, DARK_METAL);
   return b.Finish();
 }
 
@@ -101,14 +101,15 @@ engine::MeshData Hoarding(int palette) {
   return b.Finish();
 }
 
+// Trees are the most repeated models of the world: a few dozen triangles each.
 engine::MeshData Conifer(float height, const Color& needles) {
   MeshBuilder b;
-  b.Cylinder(Vec3(0), 0.16f * height / 8, height * 0.25f, 5, BARK);
+  b.Cylinder(Vec3(0), 0.16f * height / 8, height * 0.25f, 4, BARK, false);
   float r = height * 0.3f;
   float y = height * 0.18f;
   for (int i = 0; i < 3; ++i) {
     Color c = needles * Color(1.0f + 0.06f * i, 1.0f + 0.06f * i, 1.0f + 0.06f * i, 1);
-    b.Cone(Vec3(0, y, 0), r, height * 0.42f, 7, c);
+    b.Cone(Vec3(0, y, 0), r, height * 0.42f, 6, c, i == 0);
     y += height * 0.24f;
     r *= 0.72f;
   }
@@ -117,11 +118,11 @@ engine::MeshData Conifer(float height, const Color& needles) {
 
 engine::MeshData Broadleaf(float height, const Color& leaves) {
   MeshBuilder b;
-  b.Cylinder(Vec3(0), 0.14f * height / 7, height * 0.45f, 5, BARK);
-  engine::MeshData crown = engine::MeshGenerator::Sphere(height * 0.3f, 7, 4, leaves);
-  b.Append(crown, glm::scale(glm::translate(Mat4(1), Vec3(0, height * 0.62f, 0)), Vec3(1, 0.85f, 1)));
-  engine::MeshData small = engine::MeshGenerator::Sphere(height * 0.18f, 6, 3, leaves * Color(1.08f, 1.1f, 1.0f, 1));
-  b.Append(small, glm::translate(Mat4(1), Vec3(height * 0.16f, height * 0.8f, -height * 0.08f)));
+  b.Cylinder(Vec3(0), 0.14f * height / 7, height * 0.5f, 4, BARK, false);
+  engine::MeshData crown = engine::MeshGenerator::Sphere(height * 0.32f, 6, 3, leaves);
+  b.Append(crown, glm::scale(glm::translate(Mat4(1), Vec3(0, height * 0.64f, 0)), Vec3(1, 0.85f, 1)));
+  engine::MeshData small = engine::MeshGenerator::Sphere(height * 0.18f, 5, 3, leaves * Color(1.08f, 1.1f, 1.0f, 1));
+  b.Append(small, glm::translate(Mat4(1), Vec3(height * 0.16f, height * 0.82f, -height * 0.08f)));
   return b.Finish();
 }
 

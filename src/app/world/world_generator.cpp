@@ -6,6 +6,8 @@
 #include "app/world/world_colliders.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace tarmac {
@@ -93,6 +95,10 @@ bool WorldGenerator::ShareBudget(Engine& engine, double& deadline) {
 }
 
 void WorldGenerator::Update() {
+  if (state_ == State::Done) {
+    CullProps();
+    return;
+  }
   if (state_ != State::Placing) return;
   double deadline = 0;
   if (!ShareBudget(engine(), deadline)) return;
@@ -111,7 +117,11 @@ void WorldGenerator::Update() {
 bool WorldGenerator::PlaceSome(double deadline) {
   // The ground first, so that nothing put on it meanwhile falls through; and always
   // some headway, even when another generator used up the frame.
-  if (content_.physics) AddStaticCollider(*gameObject(), std::move(content_.physics));
+  engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(engine());
+  if (content_.physics) {
+    AddStaticCollider(*gameObject(), std::move(content_.physics));
+    if (physics) physics->Flush();
+  }
   content_.physics.reset();
   bool first = true;
   while (nextBatch_ < content_.batches.size()) {
@@ -129,7 +139,13 @@ bool WorldGenerator::PlaceSome(double deadline) {
     first = false;
     size_t to = std::min(content_.objects.size(), nextObject_ + OBJECT_SLICE);
     for (; nextObject_ < to; ++nextObject_)
-      if (PlaceObject(content_.objects[nextObject_], propsRoot_)) ++placedObjects_;
+      if (GameObject* go = PlaceObject(content_.objects[nextObject_], propsRoot_)) {
+        ++placedObjects_;
+        for (engine::MeshRenderer* r : go->GetComponentsInChildren<engine::MeshRenderer>(true)) props_.push_back({r, go});
+      }
+    // Their trigger volumes join the physics world now, inside this budget, rather than
+    // all at once at the next physics step.
+    if (physics) physics->Flush();
   }
   return true;
 }
@@ -145,6 +161,26 @@ void WorldGenerator::PlaceBatch(engine::MergedBatch&& batch) {
     r->castShadows = false;
   // Upload now, inside the budget, rather than in the frame's render.
   r->mesh()->Upload();
+}
+
+void WorldGenerator::CullProps() {
+  if (props_.empty()) return;
+  engine::Camera* cam = engine::Camera::Main(engine());
+  if (!cam) return;
+  const engine::Vec3 eye = cam->transform().position();
+  const float far2 = PROP_DRAW_DISTANCE * PROP_DRAW_DISTANCE;
+  // A tenth of them each frame: a prop comes into view within a sixth of a second.
+  const size_t slice = props_.size() / 10 + 1;
+  for (size_t k = 0; k < slice; ++k, ++nextCull_) {
+    if (nextCull_ >= props_.size()) nextCull_ = 0;
+    PropRenderer& p = props_[nextCull_];
+    engine::MeshRenderer* r = p.renderer.Get();
+    engine::GameObject* go = p.object.Get();
+    if (!r || !go) continue;
+    engine::Vec3 d = go->transform().position() - eye;
+    bool near = glm::dot(d, d) < far2;
+    if (r->enabled() != near) r->SetEnabled(near);
+  }
 }
 
 GameObject* WorldGenerator::PlaceObject(const PlacedObject& o, engine::Transform* parent) {

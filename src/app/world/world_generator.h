@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/scene.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace tarmac {
 
@@ -22,6 +23,9 @@ class WorldGenerator : public engine::Component {
  public:
   // Main-thread time per frame spent putting generated content in place.
   static constexpr double FRAME_BUDGET_S = 0.0015;
+  // Placed objects (street furniture) are drawn only this close to the main camera: a
+  // lamp further off is a few pixels in the haze, and a city has a thousand of them.
+  static constexpr float PROP_DRAW_DISTANCE = 200.0f;
 
   bool isGenerated() const { return state_ == State::Done; }
   // Raised once, when everything is in place.
@@ -58,6 +62,8 @@ class WorldGenerator : public engine::Component {
   void Receive(GeneratedContent&& content, double jobMs);
   // Puts content in place until `deadline`; true when everything is placed.
   bool PlaceSome(double deadline);
+  // Switches a slice of the placed objects' renderers on or off by distance.
+  void CullProps();
   void PlaceBatch(engine::MergedBatch&& batch);
   static bool ShareBudget(engine::Engine& engine, double& deadline);
   void ReleaseHold();
@@ -67,6 +73,12 @@ class WorldGenerator : public engine::Component {
   GeneratedContent content_;
   size_t nextBatch_ = 0, nextObject_ = 0;
   engine::Transform* propsRoot_ = nullptr;
+  struct PropRenderer {
+    engine::Ref<engine::MeshRenderer> renderer;
+    engine::Ref<engine::GameObject> object;
+  };
+  std::vector<PropRenderer> props_;
+  size_t nextCull_ = 0;
   double startTime_ = 0, jobMs_ = 0, placeMs_ = 0, totalMs_ = 0;
   int placedObjects_ = 0;
   int heldScene_ = -1;

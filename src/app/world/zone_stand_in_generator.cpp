@@ -27,7 +27,7 @@ WorldGenerator::Job ZoneStandInGenerator::MakeJob() {
       engine::Log::Warning("ZoneStandInGenerator: " + zone.error);
       return out;
     }
-    ContentBatcher batch(128.0f);
+    ContentBatcher batch(256.0f);
     if (zone.city) AddCityStandIn(PlanCity(*zone.city), batch);
     if (zone.forest) AddForestStandIn(PlanForest(*zone.forest), batch);
     batch.BuildInto(out);

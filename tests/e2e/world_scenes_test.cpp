@@ -1,0 +1,195 @@
+// The world's scenes of the real build list, loaded headless with physics: each loads
+// cleanly, its load handle waits for the generated ground, a car put at every spawn
+// point stays on its wheels on the road, and the lane graph runs on drivable ground.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "app/game_install.h"
+#include "app/world/world_generator.h"
+#include "app/world/world_lane_graph.h"
+#include "app/world/zone_files.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "world_support/world_harness.h"
+
+namespace tarmac {
+namespace {
+
+using engine::Vec3;
+
+constexpr int PERSISTENT = 4, CITY_A = 5, CITY_B = 6, FOREST = 7, CHECKPOINTS = 8, PARK = 9;
+
+std::unique_ptr<WorldHarness> MakeWorld() {
+  WorldHarness::Options o;
+  o.registerTypes = RegisterGameComponents;
+  return std::make_unique<WorldHarness>(o);
+}
+
+std::string Errors(WorldHarness& w) {
+  std::string all;
+  for (const auto& e : w.log().Entries(engine::LogLevel::Error)) all += e.message + "\n";
+  for (const auto& e : w.log().Entries(engine::LogLevel::Warning)) all += "warning: " + e.message + "\n";
+  return all;
+}
+
+std::optional<engine::RaycastHit> Ground(WorldHarness& w, Vec3 p) {
+  uint32_t world = w.engine().layers().GetMask({"World"});
+  return engine::PhysicsWorld::Of(w.engine())->Raycast(p + Vec3(0, 3, 0), Vec3(0, -1, 0), 10, world);
+}
+
+TEST(WorldScenes, EachZoneLoadsWithoutErrorsOrWarnings) {
+  for (int zone : {CITY_A, CITY_B, FOREST, CHECKPOINTS, PARK}) {
+    auto w = MakeWorld();
+    ASSERT_TRUE(w->LoadScene(PERSISTENT)) << "persistent world";
+    ASSERT_TRUE(w->LoadScene(zone)) << "scene " << zone;
+    EXPECT_EQ(w->ErrorCount(), 0) << "scene " << zone << ":\n" << Errors(*w);
+    EXPECT_EQ(w->log().Count(engine::LogLevel::Warning), 0) << "scene " << zone << ":\n" << Errors(*w);
+    auto scene = w->engine().scenes().GetSceneByBuildIndex(zone);
+    ASSERT_TRUE(scene.isLoaded());
+    EXPECT_FALSE(scene.GetRootGameObjects().empty());
+  }
+}
+
+// The zone's handle reports done only once its generated ground is there: a car created
+// at that moment (as the game's set-up does) finds the road under it.
+TEST(WorldScenes, ZoneLoadIsDoneOnlyWithItsGroundInPlace) {
+  auto w = MakeWorld();
+  ASSERT_TRUE(w->LoadScene(PERSISTENT));
+  auto op = w->engine().scenes().LoadSceneAsync(FOREST, engine::LoadSceneMode::Additive);
+  ASSERT_TRUE(op);
+  bool sawGenerating = false;
+  auto start = std::chrono::steady_clock::now();
+  while (!op->isDone() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    w->Step();
+    sawGenerating = sawGenerating || WorldGenerator::IsGenerating(w->engine());
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_TRUE(sawGenerating) << "the forest's terrain is built after the scene's objects wake";
+  EXPECT_FALSE(WorldGenerator::IsGenerating(w->engine(), w->engine().scenes().GetSceneByBuildIndex(FOREST)));
+  engine::GameObject* spawn = w->engine().FindWithTag("SpawnPoint");
+  ASSERT_NE(spawn, nullptr);
+  auto hit = Ground(*w, spawn->transform().position());
+  ASSERT_TRUE(hit) << "no ground under the forest's spawn point when its load reports done";
+  EXPECT_NEAR(hit->point.y, spawn->transform().position().y, 0.5f);
+}
+
+struct SpawnCase {
+  std::vector<int> scenes;
+  const char* tag;
+};
+
+class SpawnPoints : public ::testing::TestWithParam<SpawnCase> {};
+
+// Five seconds after being put down at the spawn point the car is upright, resting on
+// its wheels on the road, and has not rolled away.
+TEST_P(SpawnPoints, CarStaysOnItsWheelsOnTheRoad) {
+  const SpawnCase& c = GetParam();
+  auto w = MakeWorld();
+  ASSERT_TRUE(w->LoadScene(PERSISTENT));
+  for (int s : c.scenes) ASSERT_TRUE(w->LoadScene(s)) << "scene " << s;
+  auto spawns = w->engine().world().FindGameObjectsWithTag(c.tag);
+  ASSERT_EQ(spawns.size(), 1u) << c.tag;
+  const engine::Transform& at = spawns[0]->transform();
+  engine::GameObject* car = w->SpawnCar("templates/cars/player_car.json", at.position(), at.eulerAngles().y);
+  ASSERT_NE(car, nullptr);
+  w->StepSeconds(5.0);
+
+  const Vec3 pos = car->transform().position();
+  EXPECT_GT(car->transform().up().y, 0.97f) << "tipped over";
+  EXPECT_LT(glm::length(Vec3(pos.x - at.position().x, 0, pos.z - at.position().z)), 1.0f) << "rolled away";
+  auto* body = car->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_LT(glm::length(body->velocity()), 0.2f);
+  auto road = Ground(*w, pos);
+  ASSERT_TRUE(road) << "nothing under the car";
+  // On its wheels: the body's origin (its ground point) sits on the surface, not on its belly.
+  EXPECT_NEAR(pos.y, road->point.y, 0.15f);
+  auto* lanes = w->engine().FindObjectOfType<WorldLaneGraph>();
+  ASSERT_TRUE(lanes && lanes->graph());
+  EXPECT_LT(lanes->graph()->FindNearest(pos).offset, 2.0f) << "not in a lane of the road";
+  EXPECT_EQ(w->ErrorCount(), 0) << Errors(*w);
+}
+
+INSTANTIATE_TEST_SUITE_P(World, SpawnPoints,
+                         ::testing::Values(SpawnCase{{CITY_A}, "SpawnPoint"}, SpawnCase{{CITY_B}, "SpawnPoint"},
+                                           SpawnCase{{FOREST}, "SpawnPoint"},
+                                           SpawnCase{{CITY_B, CHECKPOINTS}, "CheckpointSpawnPoint"}));
+
+// Every lane of the world's graph, sampled every 8 m, lies on a road surface, and every
+// lane leads on to another (the network is one ring of zones with no dead ends).
+TEST(WorldScenes, LanesRunOnDrivableGroundAndLeadOn) {
+  auto w = MakeWorld();
+  ASSERT_TRUE(w->LoadScene(PERSISTENT));
+  for (int s : {CITY_A, CITY_B, FOREST}) ASSERT_TRUE(w->LoadScene(s));
+  auto* lanes = w->engine().FindObjectOfType<WorldLaneGraph>();
+  ASSERT_TRUE(lanes && lanes->graph());
+  const engine::LaneGraph& g = *lanes->graph();
+  ASSERT_GT(g.lanes.size(), 1000u);
+  int offGround = 0, deadEnds = 0;
+  for (int l = 0; l < int(g.lanes.size()); ++l) {
+    if (g.lanes[l].successors.empty() && deadEnds++ < 5) {
+      Vec3 e = g.lanes[l].points.back();
+      ADD_FAILURE() << "lane " << l << " ends at (" << e.x << ", " << e.y << ", " << e.z << ") with nowhere to go";
+    }
+    const float len = g.Length(l);
+    for (float d = 0; d <= len; d += 8.0f) {
+      Vec3 p = g.PointAt(l, d);
+      auto hit = Ground(*w, p);
+      if (!hit || std::abs(hit->point.y - p.y) > 0.4f) {
+        if (offGround++ < 5) ADD_FAILURE() << "lane " << l << " at " << d << " m: (" << p.x << ", " << p.y << ", " << p.z
+                                           << ") ground " << (hit ? hit->point.y : -999.0f);
+      }
+    }
+    for (int next : g.lanes[l].successors)
+      EXPECT_LT(glm::length(g.lanes[l].points.back() - g.lanes[next].points.front()), 0.01f);
+  }
+  EXPECT_EQ(offGround, 0);
+  EXPECT_EQ(deadEnds, 0);
+}
+
+// Gap on the ground plane between a zone's rectangle and the nearest of a band's boxes.
+float GapToZone(const ZoneFile& zone, engine::GameObject& band) {
+  float gap = 1e9f;
+  for (auto* c : band.GetComponents<engine::BoxCollider>()) {
+    Vec3 lo = band.transform().TransformPoint(c->center() - c->size() * 0.5f);
+    Vec3 hi = band.transform().TransformPoint(c->center() + c->size() * 0.5f);
+    float dx = std::max({0.0f, lo.x - zone.maxX, zone.minX - hi.x});
+    float dz = std::max({0.0f, lo.z - zone.maxZ, zone.minZ - hi.z});
+    gap = std::min(gap, std::sqrt(dx * dx + dz * dz));
+  }
+  return gap;
+}
+
+// Around each zone: the loading-wait band nearest, then the load band, then the unload
+// band; the load band far enough out that the zone loads (1.5 s at most) before a car at
+// 60 m/s reaches it; all on the "ZoneTrigger" layer, four trigger boxes each.
+TEST(WorldScenes, ZoneVolumesGiveTheZoneTimeToLoad) {
+  auto w = MakeWorld();
+  ASSERT_TRUE(w->LoadScene(PERSISTENT));
+  const int layer = w->engine().layers().NameToLayer("ZoneTrigger");
+  for (const char* zone : {"City_A", "City_B", "Forest"}) {
+    ZoneFile file = ReadZoneFile(w->engine().templates(), std::string("scenes/") + zone + ".json");
+    ASSERT_TRUE(file.ok()) << file.error;
+    std::map<std::string, float> gap;
+    for (const char* mode : {"LoadingWait", "Load", "Unload"}) {
+      engine::GameObject* band = w->engine().Find(std::string("ZoneTriggers/ZoneTrigger_") + zone + "_" + mode);
+      ASSERT_NE(band, nullptr) << zone << " " << mode;
+      EXPECT_EQ(band->layer(), layer) << band->name();
+      auto boxes = band->GetComponents<engine::BoxCollider>();
+      EXPECT_EQ(boxes.size(), 4u) << band->name();
+      for (auto* c : boxes) EXPECT_TRUE(c->isTrigger()) << band->name();
+      gap[mode] = GapToZone(file, *band);
+    }
+    EXPECT_LT(gap["LoadingWait"], gap["Load"]) << zone;
+    EXPECT_LT(gap["Load"], gap["Unload"]) << zone;
+    EXPECT_GE(gap["Load"], 60.0f * 1.5f) << zone;
+  }
+}
+
+}  // namespace
+}  // namespace tarmac
