@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/launch_options.h"
 #include "platform/storage/preferences.h"
+#include "platform/ui/ui_system.h"
 #include "vehicle/car_status.h"
 #include "vehicle/desktop_drive_controls.h"
 #include "vehicle/gui_drive.h"
@@ -111,22 +113,32 @@ int main(int argc, char** argv) {
       return 1;
     }
     step(120);
-    // Gas and a gentle right turn, held from the keyboard through the HUD.
-    input->InjectKey(engine::KeyCode::W, true);
-    step(120);
+    // Up and down the start street: five seconds of gas, five of brake (which stops
+    // the car and then reverses it), pressed on the keyboard through the HUD.
+    auto pedals = [&](int frame) {
+      if (frame % 600 == 0) {
+        input->InjectKey(engine::KeyCode::S, false);
+        input->InjectKey(engine::KeyCode::W, true);
+      } else if (frame % 600 == 300) {
+        input->InjectKey(engine::KeyCode::W, false);
+        input->InjectKey(engine::KeyCode::S, true);
+      }
+    };
 
     GUI_Drive* gui = hud();
     auto* carInput = gui->currentCarInputController.Get();
     auto* keys = gui->GetComponent<DesktopDriveControls>();
     std::vector<double> ms;
     ms.reserve(frames);
+    double speedSum = 0;
     const long allocBefore = g_allocations.load();
     for (int i = 0; i < frames; ++i) {
-      if (i % 240 == 0) input->InjectKey(engine::KeyCode::D, (i / 240) % 2 == 0);
+      pedals(i);
       e.workers().WaitIdle();
       const auto t0 = Clock::now();
       e.Tick(FRAME);
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      speedSum += std::fabs(gui->carStatus->GetSpeedMSFloat());
     }
     const double framesAlloc = double(g_allocations.load() - allocBefore) / frames;
 
@@ -141,15 +153,21 @@ int main(int argc, char** argv) {
       gui->DirLeft(false);
     });
 
-    const float speed = gui->carStatus ? gui->carStatus->GetSpeedMSFloat() : 0.0f;
-    std::printf("bench_drive: %d frames of free-mode driving at 60 fps (headless, nothing drawn); car at %.1f m/s\n",
-                frames, speed);
+    // Where the rest of a frame's allocations are made.
+    auto& ui = engine::UISystem::Of(e);
+    const double uiAlloc = CountPerCall(200, [&] {
+      ui.OnFrameBegin();
+      ui.OnLateFrame();
+    });
+    std::printf("bench_drive: %d frames of free-mode driving at 60 fps (headless, nothing drawn), "
+                "mean speed %.1f m/s\n", frames, speedSum / frames);
     std::printf("  game frame CPU   median %.3f ms   p90 %.3f ms   p99 %.3f ms   max %.3f ms   (target: median <= 0.5 ms)\n",
                 Percentile(ms, 0.5), Percentile(ms, 0.9), Percentile(ms, 0.99), Percentile(ms, 1.0));
     std::printf("  allocations      %.2f per whole frame (engine, physics, world)\n", framesAlloc);
     std::printf("  allocations      input physics step %.3f, HUD read-outs %.3f, desktop keys %.3f, "
                 "pedal presses %.3f per call (target: 0)\n",
                 inputAlloc, hudAlloc, keysAlloc, pressAlloc);
+    std::printf("  allocations      UI toolkit layout and touch routing %.2f per frame\n", uiAlloc);
     e.Shutdown();
   }
   std::error_code ec;
