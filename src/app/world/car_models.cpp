@@ -140,9 +140,32 @@ CarShape Van() {
 // Where the wheels stand, with the arch gap around each.
 float ArchHalf(const CarShape& s) { return s.wheelRadius + 0.07f; }
 
+// The part of a convex side profile between two z planes (the polygon clipped twice).
+std::vector<Vec2> ClipProfile(const std::vector<Vec2>& poly, float z0, float z1) {
+  auto clip = [](const std::vector<Vec2>& in, float z, bool keepAbove) {
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < in.size(); ++i) {
+      Vec2 a = in[i], b = in[(i + 1) % in.size()];
+      bool ina = keepAbove ? a.x >= z : a.x <= z, inb = keepAbove ? b.x >= z : b.x <= z;
+      if (ina) out.push_back(a);
+      if (ina != inb) out.push_back(a + (b - a) * ((z - a.x) / (b.x - a.x)));
+    }
+    return out;
+  };
+  return clip(clip(poly, z0, true), z1, false);
+}
+
 engine::MeshData Body(const CarShape& s) {
   MeshBuilder b;
-  b.ExtrudeProfile(s.upper, s.halfWidth, PAINT, Mat4(1));
+  // The bonnet and the boot are solid; between them the cabin has door panels, so that
+  // the driver's-seat camera looks over a dashboard, not onto a slab at the waist line.
+  const float cabinFront = s.glass.front().x, cabinBack = s.glass.back().x;
+  b.ExtrudeProfile(ClipProfile(s.upper, cabinFront, 10.0f), s.halfWidth, PAINT, Mat4(1));
+  b.ExtrudeProfile(ClipProfile(s.upper, -10.0f, cabinBack), s.halfWidth, PAINT, Mat4(1));
+  const float belt = s.glass.front().y + 0.02f;
+  for (float side : {-1.0f, 1.0f})
+    b.Box(Vec3(side * (s.halfWidth - 0.04f), (s.beltY + belt) * 0.5f, (cabinFront + cabinBack) * 0.5f),
+          Vec3(0.08f, belt - s.beltY, cabinFront - cabinBack), PAINT, 0, true);
   const float rearZ = s.frontZ - s.length;
   const float a = ArchHalf(s);
   const float skirtH = s.beltY - s.sillY;
@@ -207,6 +230,10 @@ engine::MeshData Interior(const CarShape& s) {
   b.Box(Vec3(0, floorY + 0.6f, seatZ - 1.2f), Vec3(s.halfWidth * 1.7f, 0.55f, 0.1f), SEAT, 0, true);
   b.Box(Vec3(0, floorY + 0.58f, s.dashZ), Vec3(s.halfWidth * 1.8f, 0.18f, 0.35f), DASH, 0, true);
   b.Box(Vec3(s.driverX, floorY + 0.7f, s.dashZ - 0.1f), Vec3(0.3f, 0.08f, 0.06f), TRIM, 0, true);
+  // The cabin floor between the door panels.
+  float floorFront = s.glass.front().x, floorBack = s.glass.back().x;
+  b.Box(Vec3(0, floorY, (floorFront + floorBack) * 0.5f), Vec3(s.halfWidth * 2 - 0.16f, 0.06f, floorFront - floorBack),
+        Color(0.2f, 0.2f, 0.21f, 1), 0, false);
   return b.Finish();
 }
 

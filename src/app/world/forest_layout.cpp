@@ -143,6 +143,10 @@ float ForestPlan::GroundHeight(float x, float z) const {
   return h00 + v * (h01 - h00) + u * (h11 - h01);
 }
 
+float ForestPlan::WoodDensity(float x, float z) const {
+  return Smoothstep(0.38f, 0.58f, Fbm(params.seed + 99, x, z, 220.0f));
+}
+
 ForestPlan PlanForest(const ForestParams& params) {
   ForestPlan plan;
   plan.params = params;
@@ -192,20 +196,21 @@ ForestPlan PlanForest(const ForestParams& params) {
     }
 
   WorldRandom rng(WorldRandom::Hash(p.seed, 4242));
-  int attempts = p.trees * 4;
+  int attempts = p.trees * 8;
   while (int(plan.trees.size()) < p.trees && attempts-- > 0) {
     float x = rng.Range(p.min.x + 4, p.max.x - 4), z = rng.Range(p.min.y + 4, p.max.y - 4);
     float dRoad = DistanceToLine(plan.roadLine, {x, 0, z});
     float dRiver = plan.riverLine.empty() ? 1e9f : DistanceToLine(plan.riverLine, {x, 0, z});
     if (dRoad < half + 6.5f || dRiver < 13.0f) continue;
-    float density = Fbm(p.seed + 99, x, z, 160.0f);
-    if (density < 0.42f && rng.Chance(0.85f)) continue;  // clearings
+    // Woods and meadows: most trees stand where the land is wooded.
+    float wood = plan.WoodDensity(x, z);
+    if (!rng.Chance(0.04f + 0.96f * wood)) continue;
     float y = plan.GroundHeight(x, z);
     int kind;
     if (dRoad < half + 14 && rng.Chance(0.3f)) kind = rng.Chance(0.8f) ? 4 : 5;
-    else if (y > 16 || density > 0.62f) kind = rng.Chance(0.6f) ? 0 : 1;
+    else if (y > 16 || wood > 0.7f) kind = rng.Chance(0.6f) ? 0 : 1;
     else kind = Fbm(p.seed + 5, x, z, 260.0f) > 0.6f ? 3 : (rng.Chance(0.55f) ? 2 : 0);
-    plan.trees.push_back({{x, y - 0.2f, z}, rng.Range(0.75f, 1.3f), kind});
+    plan.trees.push_back({{x, y - 0.2f, z}, rng.Range(0.9f, 1.6f), kind});
   }
   return plan;
 }

@@ -44,6 +44,8 @@ struct ForestPlan {
   engine::Vec3 Vertex(int i, int j) const;
   // The land's height at a point, as the terrain mesh has it (its two triangles per cell).
   float GroundHeight(float x, float z) const;
+  // How wooded the land is at a point, 0 (meadow) to 1 (deep wood).
+  float WoodDensity(float x, float z) const;
 };
 
 ForestPlan PlanForest(const ForestParams& params);

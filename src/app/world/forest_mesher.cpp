@@ -24,13 +24,13 @@ const Color CONCRETE(0.66f, 0.65f, 0.62f, 1);
 const Color WATER(0.24f, 0.42f, 0.55f, 1);
 constexpr int CHUNK = 8;  // terrain cells per batch piece side
 
-Color GroundColor(float h, float slope, float tint) {
+Color GroundColor(float h, float slope, float wood, float tint) {
   Color c;
   if (h < ForestPlan::WATER_LEVEL + 0.6f) c = Color(0.42f, 0.4f, 0.3f, 1);
   else if (h < -1.0f) c = Color(0.6f, 0.55f, 0.4f, 1);
   else if (slope > 0.42f) c = Color(0.5f, 0.48f, 0.44f, 1);
   else if (h > 24) c = Color(0.47f, 0.53f, 0.32f, 1);
-  else c = Color(0.34f, 0.52f, 0.24f, 1);
+  else c = glm::mix(Color(0.36f, 0.54f, 0.25f, 1), Color(0.2f, 0.34f, 0.16f, 1), wood);
   return c * Color(tint, tint * 1.01f, tint, 1);
 }
 
@@ -65,8 +65,10 @@ void AddTerrain(const ForestPlan& plan, ContentBatcher& batch, GeneratedContent&
           for (const auto& t : tris) {
             Vec3 n = glm::normalize(glm::cross(t[1] - t[0], t[2] - t[0]));
             if (n.y < 0) n = -n;
-            float h = (t[0].y + t[1].y + t[2].y) / 3 + sink;
-            b.Tri(t[0], t[1], t[2], GroundColor(h, 1.0f - n.y, rng.Range(0.93f, 1.06f)), {0, 1, 0});
+            Vec3 mid = (t[0] + t[1] + t[2]) / 3.0f;
+            b.Tri(t[0], t[1], t[2],
+                  GroundColor(mid.y + sink, 1.0f - n.y, plan.WoodDensity(mid.x, mid.z), rng.Range(0.93f, 1.06f)),
+                  {0, 1, 0});
           }
           if (collider) {
             auto base = std::uint32_t(col.vertices.size());
