@@ -245,6 +245,20 @@ TEST_F(GuiDriveTest, GamepadTriggersAndStickPressTheControls) {
   EXPECT_TRUE(input->isHandBrake);
 }
 
+TEST_F(GuiDriveTest, TiltControlSteersFromTheTiltKeys) {
+  GameObject* car = BoundCar();
+  settings->SetTypeControl(TypeControl::ACCEL);
+  gui->Resume();
+  Key(KeyCode::E, true);  // the desktop's tilt to the right
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(On<engine::VehiclePhysics>(car)->steerInput, 1.0f);
+  Key(KeyCode::E, false);
+  Key(KeyCode::D, true);  // the arrow keys press arrows that tilt steering ignores
+  Seconds(0.5);
+  EXPECT_TRUE(On<VehicleVarnelInput>(car)->isRight);
+  EXPECT_LT(On<engine::VehiclePhysics>(car)->steerInput, 0.5f);
+}
+
 TEST_F(GuiDriveTest, AKeyHeldBeforeTheCarArrivesPressesTheNewCar) {
   Key(KeyCode::W, true);
   GameObject* car = BoundCar();
