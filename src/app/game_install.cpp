@@ -65,8 +65,20 @@ bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options,
 }
 
 std::string DemoScript() {
-  return "# accept the terms, pick free driving, drive\n"
-         "1.0 log demo start\n";
+  // Accept the terms, pick free driving, drive off, pause and resume, then end the run.
+  return "1.0 click BtAccept\n"
+         "3.0 click BtDrive\n"
+         "4.0 click BtFreeMode\n"
+         "9.0 log demo: driving\n"
+         "9.0 keydown UpArrow\n"
+         "15.0 keydown RightArrow\n"
+         "16.5 keyup RightArrow\n"
+         "20.0 keyup UpArrow\n"
+         "20.5 key C\n"
+         "22.0 key Escape\n"
+         "24.0 key Escape\n"
+         "25.0 log demo: done\n"
+         "25.0 quit\n";
 }
 
 }  // namespace tarmac
