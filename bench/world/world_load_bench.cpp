@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "app/game_install.h"
 #include "world_support/world_harness.h"
 
 using namespace engine;
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   std::printf("command: %sbench_world_load%s --rounds %d (frames paced at 60 per second)\n",
               gl ? "LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen " : "", gl ? " --gl" : "", rounds);
   tarmac::WorldHarness::Options o;
+  o.registerTypes = tarmac::RegisterGameComponents;
   o.window = gl;
   tarmac::WorldHarness world(o);
   if (!world.ok()) {

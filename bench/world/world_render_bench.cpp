@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "app/game_install.h"
 #include "world_support/world_harness.h"
 
 using namespace engine;
@@ -32,11 +34,14 @@ int main(int argc, char** argv) {
   const Street streets[] = {{"City_A", 5, {2.25f, 1.3f, -330}, 0}, {"City_B", 6, {1402.25f, 1.3f, -250}, 0}};
   for (const Street& s : streets) {
     tarmac::WorldHarness::Options o;
+    o.registerTypes = tarmac::RegisterGameComponents;
     o.window = true;
     tarmac::WorldHarness world(o);
     if (!world.ok()) return 1;
     if (!world.LoadScene(4) || !world.LoadScene(s.zone)) return 1;
     if (std::getenv("BENCH_NO_SHADOWS")) world.renderer()->shadowsEnabled = false;
+    if (const char* far = std::getenv("BENCH_FAR")) world.camera()->GetComponent<Camera>()->farClipPlane = std::atof(far);
+    if (std::getenv("BENCH_SOLID")) world.camera()->GetComponent<Camera>()->clearFlags = ClearMode::SolidColor;
     Vec3 dir(std::sin(s.yaw * DEG2RAD), 0, std::cos(s.yaw * DEG2RAD));
     world.SetCamera(s.from, Vec3(2, s.yaw, 0));
     world.Step(20);  // uploads, shader compiles

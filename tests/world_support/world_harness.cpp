@@ -49,7 +49,7 @@ WorldHarness::WorldHarness(Options options) {
   camera_->SetTag(engine::Camera::MAIN_CAMERA_TAG);
   auto* cam = camera_->AddComponent<engine::Camera>();
   // As far as the world's fog lets anything be seen.
-  cam->farClipPlane = 600;
+  cam->farClipPlane = 400;
   engine_->DontDestroyOnLoad(camera_);
 }
 

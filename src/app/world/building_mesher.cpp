@@ -40,14 +40,34 @@ void AddFacade(MeshBuilder& m, Vec3 a, Vec3 b, Vec3 out, float height, bool shop
   }
 }
 
-void AddFacades(MeshBuilder& m, Vec3 base, Vec3 size, bool shopFront, const Color& wall) {
+// Downtown's glass: per storey a spandrel of wall and a band of glass, in vertex colours,
+// so its big facades need no texture (what a glass tower looks like from the street).
+void AddBandedFacade(MeshBuilder& m, Vec3 a, Vec3 b, Vec3 out, float height, const Color& wall, const Color& glass) {
+  const int storeys = std::max(1, int((height - 0.3f) / FLOOR));
+  auto band = [&](float y0, float y1, const Color& c) {
+    if (y1 > y0) m.Quad(a + Vec3(0, y0, 0), b + Vec3(0, y0, 0), b + Vec3(0, y1, 0), a + Vec3(0, y1, 0), c, out);
+  };
+  band(0, 0.4f, wall * Color(0.8f, 0.8f, 0.8f, 1));
+  band(0.4f, 3.0f, glass * Color(0.8f, 0.85f, 0.9f, 1));
+  float y = 3.0f;
+  for (int f = 1; f < storeys; ++f) {
+    band(y, f * FLOOR + 0.5f, wall);
+    band(f * FLOOR + 0.5f, f * FLOOR + 2.8f, glass);
+    y = f * FLOOR + 2.8f;
+  }
+  band(y, height, wall);
+}
+
+void AddFacades(MeshBuilder& m, Vec3 base, Vec3 size, bool shopFront, const Color& wall, const Color* glass) {
   const float hx = size.x * 0.5f, hz = size.z * 0.5f;
   const Vec3 c00 = base + Vec3(-hx, 0, -hz), c10 = base + Vec3(hx, 0, -hz), c11 = base + Vec3(hx, 0, hz),
              c01 = base + Vec3(-hx, 0, hz);
-  AddFacade(m, c00, c10, {0, 0, -1}, size.y, shopFront, wall);
-  AddFacade(m, c10, c11, {1, 0, 0}, size.y, shopFront, wall);
-  AddFacade(m, c11, c01, {0, 0, 1}, size.y, shopFront, wall);
-  AddFacade(m, c01, c00, {-1, 0, 0}, size.y, shopFront, wall);
+  const Vec3 corners[5] = {c00, c10, c11, c01, c00};
+  const Vec3 outs[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    if (glass) AddBandedFacade(m, corners[k], corners[k + 1], outs[k], size.y, wall, *glass);
+    else AddFacade(m, corners[k], corners[k + 1], outs[k], size.y, shopFront, wall);
+  }
 }
 
 // A low wall round the roof's edge: its outer face, inner face and top, twelve quads.
@@ -75,9 +95,14 @@ void AddBuildingMesh(MeshBuilder& facade, MeshBuilder& solid, const CityPlan::Bu
   Color wall = bld.wall, trim = bld.trim;
   wall.w = trim.w = 1;
 
+  // Downtown's facades are glass bands in vertex colours (into `solid`); the old town's
+  // windows come from the texture (into `facade`).
+  const Color glass = Color(0.42f, 0.53f, 0.63f, 1) * rng.Range(0.85f, 1.1f);
+  const Color* bands = style == 1 ? &glass : nullptr;
+  MeshBuilder& walls = style == 1 ? solid : facade;
   Vec3 bodySize = bld.size;
   if (bld.roof == 2) bodySize.y = std::max(2 * FLOOR, bld.size.y - 2 * FLOOR);
-  AddFacades(facade, bld.base, bodySize, true, wall);
+  AddFacades(walls, bld.base, bodySize, true, wall, bands);
   Vec3 top = bld.base + Vec3(0, bodySize.y, 0);
   if (bld.roof == 1) {
     // A pitched tile roof with a little overhang.
@@ -91,7 +116,7 @@ void AddBuildingMesh(MeshBuilder& facade, MeshBuilder& solid, const CityPlan::Bu
   AddParapet(solid, top, bodySize, trim);
   if (bld.roof == 2) {
     Vec3 upper(bodySize.x * 0.68f, 2 * FLOOR + 0.3f, bodySize.z * 0.68f);
-    AddFacades(facade, top, upper, false, wall);
+    AddFacades(walls, top, upper, false, wall, bands);
     solid.FlatRect(top.x - upper.x * 0.5f, top.z - upper.z * 0.5f, top.x + upper.x * 0.5f, top.z + upper.z * 0.5f,
                    top.y + upper.y, roof);
     top += Vec3(0, upper.y, 0);

@@ -266,17 +266,22 @@ GeneratedContent BuildCityContent(const CityPlan& plan, const std::atomic<bool>&
   for (const CityPlan::Building& bld : plan.buildings) {
     MeshBuilder facade, solid;
     AddBuildingMesh(facade, solid, bld, p.style);
-    batch.Add(p.style == 0 ? WorldMaterial::FacadeWarm : WorldMaterial::FacadeModern, facade.Finish());
-    batch.Add(WorldMaterial::Buildings, solid.Finish());
+    batch.Add(p.style == 0 ? WorldMaterial::FacadeWarm : WorldMaterial::FacadeModern, facade.Finish(), Detail::Near);
+    batch.Add(WorldMaterial::Buildings, solid.Finish(), Detail::Near);
+    MeshBuilder far;
+    far.Box(bld.base + Vec3(0, bld.size.y * 0.5f, 0), bld.size, bld.wall * Color(0.72f, 0.72f, 0.74f, 1));
+    batch.Add(WorldMaterial::Buildings, far.Finish(), Detail::Far);
     out.boxes.push_back({bld.base + Vec3(0, bld.size.y * 0.5f, 0), bld.size, 0});
   }
   if (cancelled) return out;
   WorldRandom rng(WorldRandom::Hash(p.seed, 7001));
   auto broadleaf = ModelLibrary::Instance().Data(p.style == 0 ? "tree/broadleaf" : "tree/conifer");
+  auto farTree = ModelLibrary::Instance().Data(p.style == 0 ? "tree/far_broadleaf" : "tree/far_conifer");
   for (const Vec3& t : plan.trees) {
     float sc = rng.Range(0.75f, 1.15f);
     Mat4 m = glm::scale(glm::rotate(glm::translate(Mat4(1), t), rng.Range(0, 6.28f), Vec3(0, 1, 0)), Vec3(sc));
-    batch.Add(WorldMaterial::Foliage, broadleaf, m);
+    batch.Add(WorldMaterial::Foliage, broadleaf, m, Color(1), Detail::Near);
+    batch.Add(WorldMaterial::Foliage, farTree, m, Color(1), Detail::Far);
     out.boxes.push_back({t + Vec3(0, 1.5f, 0), Vec3(0.45f, 3.0f, 0.45f), 0});
   }
   for (const CityPlan::Hoarding& h : plan.hoardings) {

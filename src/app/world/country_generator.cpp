@@ -171,7 +171,11 @@ void AddWoods(const CountryParams& p, const std::vector<ZoneFile>& zones, const 
     if (blocked || RoadDistance(roads, at) < 16.0f) continue;
     float s = rng.Range(0.8f, 1.35f);
     Mat4 m = glm::scale(glm::rotate(glm::translate(Mat4(1), at), rng.Range(0, 6.28f), Vec3(0, 1, 0)), Vec3(s));
-    batch.Add(WorldMaterial::Foliage, ModelLibrary::Instance().Data(KINDS[rng.Below(4)]), m);
+    int kind = rng.Below(4);
+    static const char* FAR[] = {"tree/far_broadleaf", "tree/far_conifer", "tree/far_broadleaf", "tree/far_conifer"};
+    static const Color TINT[] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1.8f, 1.05f, 0.8f, 1}, {0.75f, 0.8f, 0.85f, 1}};
+    batch.Add(WorldMaterial::Foliage, ModelLibrary::Instance().Data(KINDS[kind]), m, Color(1), Detail::Near);
+    batch.Add(WorldMaterial::Foliage, ModelLibrary::Instance().Data(FAR[kind]), m, TINT[kind], Detail::Far);
     out.boxes.push_back({at + Vec3(0, 2, 0), Vec3(0.5f, 4, 0.5f) * s, 0});
     ++placed;
   }

@@ -76,8 +76,10 @@ std::shared_ptr<engine::Texture> MakeFacadeTexture(int style) {
   else Downtown(c);
   auto tex = engine::Texture::Create(W, H, std::move(c.px), style == 0 ? "facade_warm" : "facade_modern");
   tex->repeat = true;
+  // Nearest texels and nearest mip level: the art is flat rectangles, which stay crisp,
+  // and a software rasteriser spends a quarter of a city frame on trilinear filtering.
   tex->mipmaps = true;
-  tex->linearFilter = true;
+  tex->linearFilter = false;
   return tex;
 }
 

@@ -184,7 +184,17 @@ GeneratedContent BuildForestContent(const ForestPlan& plan, const std::atomic<bo
     auto model = ModelLibrary::Instance().Data(TreeModel(t.kind));
     Mat4 m = glm::scale(glm::rotate(glm::translate(Mat4(1), t.position), rng.Range(0, 6.28f), Vec3(0, 1, 0)),
                         Vec3(t.scale));
-    batch.Add(t.kind == 5 ? WorldMaterial::Buildings : WorldMaterial::Foliage, model, m);
+    if (t.kind <= 3) {
+      // Trees: the full model near, the crown's outline beyond the detail distance.
+      static const Color FAR_TINT[] = {{1, 1, 1, 1}, {0.75f, 0.8f, 0.85f, 1}, {1, 1, 1, 1}, {1.8f, 1.05f, 0.8f, 1}};
+      const char* far = t.kind <= 1 ? "tree/far_conifer" : "tree/far_broadleaf";
+      float s = t.kind == 1 ? 1.3f : 1.0f;
+      batch.Add(WorldMaterial::Foliage, model, m, Color(1), Detail::Near);
+      batch.Add(WorldMaterial::Foliage, ModelLibrary::Instance().Data(far), m * glm::scale(Mat4(1), Vec3(s)),
+                FAR_TINT[t.kind], Detail::Far);
+    } else {
+      batch.Add(t.kind == 5 ? WorldMaterial::Buildings : WorldMaterial::Foliage, model, m, Color(1), Detail::Near);
+    }
     if (t.kind <= 3) out.boxes.push_back({t.position + Vec3(0, 2.0f, 0), Vec3(0.5f, 4.0f, 0.5f) * t.scale, 0});
     if (t.kind == 5) out.boxes.push_back({t.position + Vec3(0, 0.3f, 0), Vec3(2.2f, 1.2f, 1.8f) * t.scale, 0});
   }

@@ -49,15 +49,16 @@ WorldMaterial ContentBatcher::BatchGroup(WorldMaterial m) {
   }
 }
 
-void ContentBatcher::Add(WorldMaterial material, engine::MeshData&& piece) {
+void ContentBatcher::Add(WorldMaterial material, engine::MeshData&& piece, Detail detail) {
   if (piece.indices.empty()) return;
   if (piece.bounds.Empty()) piece.RecalculateBounds();
-  batcher_.Add(std::make_shared<const engine::MeshData>(std::move(piece)), engine::Mat4(1), int(BatchGroup(material)));
+  batcher_.Add(std::make_shared<const engine::MeshData>(std::move(piece)), engine::Mat4(1),
+              BatchGroupId(BatchGroup(material), detail));
 }
 
 void ContentBatcher::Add(WorldMaterial material, const std::shared_ptr<const engine::MeshData>& piece,
-                         const engine::Mat4& transform, const engine::Color& tint) {
-  batcher_.Add(piece, transform, int(BatchGroup(material)), tint);
+                         const engine::Mat4& transform, const engine::Color& tint, Detail detail) {
+  batcher_.Add(piece, transform, BatchGroupId(BatchGroup(material), detail), tint);
 }
 
 void ContentBatcher::BuildInto(GeneratedContent& out) const {

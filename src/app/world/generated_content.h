@@ -57,6 +57,15 @@ struct PlacedObject {
   std::string layer;
 };
 
+// Which view distances a batch is drawn at: detailed pieces near the camera and their
+// plain stand-ins further out (a city street 300 m off is a few pixels of window).
+enum class Detail { Always, Near, Far };
+
+// The group of a merged batch encodes its material and its detail.
+inline int BatchGroupId(WorldMaterial m, Detail d) { return int(m) + 100 * int(d); }
+inline WorldMaterial GroupMaterial(int group) { return WorldMaterial(group % 100); }
+inline Detail GroupDetail(int group) { return Detail(group / 100); }
+
 // Everything one generation job makes; built on a worker, consumed on the main thread.
 struct GeneratedContent {
   std::vector<engine::MergedBatch> batches;  // group = WorldMaterial
@@ -79,10 +88,10 @@ class ContentBatcher {
   // The material a piece of `m` is batched and drawn with.
   static WorldMaterial BatchGroup(WorldMaterial m);
   // One piece (a building, a road segment, a tree) in world coordinates.
-  void Add(WorldMaterial material, engine::MeshData&& piece);
+  void Add(WorldMaterial material, engine::MeshData&& piece, Detail detail = Detail::Always);
   // A shared piece placed by a transform (the same tree a hundred times).
   void Add(WorldMaterial material, const std::shared_ptr<const engine::MeshData>& piece, const engine::Mat4& transform,
-           const engine::Color& tint = engine::Color(1));
+           const engine::Color& tint = engine::Color(1), Detail detail = Detail::Always);
   // Bakes into `out` (batches and the triangle count).
   void BuildInto(GeneratedContent& out) const;
 

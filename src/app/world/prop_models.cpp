@@ -227,6 +227,18 @@ void AddPropModels(ModelLibrary& lib) {
   lib.Add("tree/broadleaf", [] { return Broadleaf(7.5f, Color(0.36f, 0.58f, 0.25f, 1)); });
   lib.Add("tree/broadleaf_autumn", [] { return Broadleaf(7.0f, Color(0.75f, 0.55f, 0.2f, 1)); });
   lib.Add("tree/bush", [] { return Bush(Color(0.3f, 0.5f, 0.22f, 1)); });
+  // What a tree looks like from beyond the detail distance: its crown's outline only.
+  lib.Add("tree/far_conifer", [] {
+    MeshBuilder b;
+    b.Cone(Vec3(0, 1.4f, 0), 2.6f, 7.6f, 5, Color(0.2f, 0.42f, 0.24f, 1), false);
+    return b.Finish();
+  });
+  lib.Add("tree/far_broadleaf", [] {
+    MeshBuilder b;
+    b.Append(engine::MeshGenerator::Sphere(2.3f, 5, 2, Color(0.36f, 0.58f, 0.25f, 1)),
+             glm::translate(Mat4(1), Vec3(0, 4.8f, 0)));
+    return b.Finish();
+  });
   lib.Add("rock", Rock);
   lib.Add("checkpoint/arrow", Arrow);
   lib.Add("checkpoint/gate", CheckpointGate);

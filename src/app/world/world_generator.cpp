@@ -97,9 +97,11 @@ bool WorldGenerator::ShareBudget(Engine& engine, double& deadline) {
 void WorldGenerator::Update() {
   if (state_ == State::Done) {
     CullProps();
+    SwitchDetail();
     return;
   }
   if (state_ != State::Placing) return;
+  SwitchDetail();
   double deadline = 0;
   if (!ShareBudget(engine(), deadline)) return;
   double t0 = Now();
@@ -151,7 +153,9 @@ bool WorldGenerator::PlaceSome(double deadline) {
 }
 
 void WorldGenerator::PlaceBatch(engine::MergedBatch&& batch) {
-  auto group = WorldMaterial(batch.group);
+  const WorldMaterial group = GroupMaterial(batch.group);
+  const Detail detail = GroupDetail(batch.group);
+  const glm::ivec2 cell = batch.cell;
   GameObject* go = engine::StaticBatcher::Instantiate(engine(), std::move(batch), WorldMaterialFor(group), &transform());
   go->SetLayer(gameObject()->layer());
   auto* r = go->GetComponent<engine::MeshRenderer>();
@@ -161,6 +165,32 @@ void WorldGenerator::PlaceBatch(engine::MergedBatch&& batch) {
     r->castShadows = false;
   // Upload now, inside the budget, rather than in the frame's render.
   r->mesh()->Upload();
+  if (detail != Detail::Always) {
+    detailBatches_.push_back({r, cell, detail == Detail::Near});
+    cellNear_.emplace(std::make_pair(cell.x, cell.y), false);
+    r->SetEnabled(detail == Detail::Far);  // SwitchDetail decides on the next frame
+  }
+}
+
+void WorldGenerator::SwitchDetail() {
+  if (detailBatches_.empty()) return;
+  engine::Camera* cam = engine::Camera::Main(engine());
+  if (!cam) return;
+  const engine::Vec3 eye = cam->transform().position();
+  const float size = ContentBatcher::CELL_SIZE;
+  for (auto& [cell, near] : cellNear_) {
+    engine::Vec2 lo(cell.first * size, cell.second * size);
+    engine::Vec2 closest = glm::clamp(engine::Vec2(eye.x, eye.z), lo, lo + engine::Vec2(size));
+    float d = glm::length(closest - engine::Vec2(eye.x, eye.z));
+    // Inside the slack band the cell keeps what it shows, so a camera on the border does not flicker.
+    near = near ? d < DETAIL_DISTANCE + DETAIL_SLACK : d < DETAIL_DISTANCE - DETAIL_SLACK;
+  }
+  for (DetailBatch& b : detailBatches_) {
+    engine::MeshRenderer* r = b.renderer.Get();
+    if (!r) continue;
+    bool show = cellNear_[{b.cell.x, b.cell.y}] == b.near;
+    if (r->enabled() != show) r->SetEnabled(show);
+  }
 }
 
 void WorldGenerator::CullProps() {

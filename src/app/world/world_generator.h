@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/world/generated_content.h"
@@ -26,6 +27,10 @@ class WorldGenerator : public engine::Component {
   // Placed objects (street furniture) are drawn only this close to the main camera: a
   // lamp further off is a few pixels in the haze, and a city has a thousand of them.
   static constexpr float PROP_DRAW_DISTANCE = 200.0f;
+  // Detailed batches are drawn while the camera is this close to their cell, their
+  // plain stand-ins beyond (with a few metres of slack against flicker at the border).
+  static constexpr float DETAIL_DISTANCE = 150.0f;
+  static constexpr float DETAIL_SLACK = 10.0f;
 
   bool isGenerated() const { return state_ == State::Done; }
   // Raised once, when everything is in place.
@@ -64,6 +69,8 @@ class WorldGenerator : public engine::Component {
   bool PlaceSome(double deadline);
   // Switches a slice of the placed objects' renderers on or off by distance.
   void CullProps();
+  // Shows the near or the far batches of each cell by the camera's distance.
+  void SwitchDetail();
   void PlaceBatch(engine::MergedBatch&& batch);
   static bool ShareBudget(engine::Engine& engine, double& deadline);
   void ReleaseHold();
@@ -78,6 +85,14 @@ class WorldGenerator : public engine::Component {
     engine::Ref<engine::GameObject> object;
   };
   std::vector<PropRenderer> props_;
+  struct DetailBatch {
+    engine::Ref<engine::MeshRenderer> renderer;
+    glm::ivec2 cell;
+    bool near;
+  };
+  std::vector<DetailBatch> detailBatches_;
+  // Per ground cell: whether its near batches are the ones shown.
+  std::map<std::pair<int, int>, bool> cellNear_;
   size_t nextCull_ = 0;
   double startTime_ = 0, jobMs_ = 0, placeMs_ = 0, totalMs_ = 0;
   int placedObjects_ = 0;
