@@ -85,23 +85,26 @@ std::vector<float> RoadProfile(const ForestParams& p, const std::vector<Vec3>& l
     }
     h = s;
   }
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 1; i < h.size(); ++i) {
-      float step = 0.08f * glm::length(Vec2(line[i].x - line[i - 1].x, line[i].z - line[i - 1].z));
-      h[i] = std::clamp(h[i], h[i - 1] - step, h[i - 1] + step);
-    }
-    for (size_t i = h.size() - 1; i-- > 0;) {
-      float step = 0.08f * glm::length(Vec2(line[i].x - line[i + 1].x, line[i].z - line[i + 1].z));
-      h[i] = std::clamp(h[i], h[i + 1] - step, h[i + 1] + step);
-    }
-  }
-  // Both ends come down to 0 over their last stretch, where the road meets the roads
-  // of the persistent world at the zone's edge.
-  const float RAMP = 120.0f;
-  std::vector<float> along(line.size(), 0.0f);
+  // No steeper than MAX_GRADE: alternate passes from either end until it holds.
+  constexpr float MAX_GRADE = 0.08f;
+  std::vector<float> run(line.size(), 0.0f);
   for (size_t i = 1; i < line.size(); ++i)
-    along[i] = along[i - 1] + glm::length(Vec2(line[i].x - line[i - 1].x, line[i].z - line[i - 1].z));
-  for (size_t i = 0; i < h.size(); ++i) h[i] *= std::min({1.0f, along[i] / RAMP, (along.back() - along[i]) / RAMP});
+    run[i] = glm::length(Vec2(line[i].x - line[i - 1].x, line[i].z - line[i - 1].z));
+  for (int pass = 0; pass < 4; ++pass) {
+    for (size_t i = 1; i < h.size(); ++i)
+      h[i] = std::clamp(h[i], h[i - 1] - MAX_GRADE * run[i], h[i - 1] + MAX_GRADE * run[i]);
+    for (size_t i = h.size() - 1; i-- > 0;)
+      h[i] = std::clamp(h[i], h[i + 1] - MAX_GRADE * run[i + 1], h[i + 1] + MAX_GRADE * run[i + 1]);
+  }
+  // Both ends come down to 0, where the road meets the roads of the persistent world at
+  // the zone's edge: held inside a wedge of the same grade from each end (the clamp of a
+  // function by bounds no steeper than it keeps its grade).
+  std::vector<float> along(line.size(), 0.0f);
+  for (size_t i = 1; i < line.size(); ++i) along[i] = along[i - 1] + run[i];
+  for (size_t i = 0; i < h.size(); ++i) {
+    float wedge = MAX_GRADE * std::min(along[i], along.back() - along[i]);
+    h[i] = std::clamp(h[i], -wedge, wedge);
+  }
   return h;
 }
 
@@ -159,13 +162,28 @@ ForestPlan PlanForest(const ForestParams& params) {
   std::vector<float> profile = RoadProfile(p, plan.roadLine);
   for (size_t i = 0; i < plan.roadLine.size(); ++i) plan.roadLine[i].y = profile[i];
 
-  // Where the road is well above the river's valley it runs on a bridge.
-  if (!plan.riverLine.empty())
-    for (int i = 0; i < int(plan.roadLine.size()); ++i)
-      if (DistanceToLine(plan.riverLine, plan.roadLine[i]) < 34.0f) {
-        if (plan.bridgeFrom < 0) plan.bridgeFrom = i;
-        plan.bridgeTo = i;
-      }
+  // Where the road crosses the river it runs on a bridge, from wherever the valley falls
+  // away under it on one side to where the land comes back up on the other.
+  if (!plan.riverLine.empty() && plan.roadLine.size() > 2) {
+    auto valley = [&](Vec3 at) {
+      float d = DistanceToLine(plan.riverLine, at);
+      return engine::Lerp(NaturalHeight(p, at.x, at.z), ForestPlan::RIVER_BED, 1.0f - Smoothstep(9.0f, 75.0f, d));
+    };
+    int crossing = -1;
+    float nearest = 1e9f;
+    for (int i = 0; i < int(plan.roadLine.size()); ++i) {
+      float d = DistanceToLine(plan.riverLine, plan.roadLine[i]);
+      if (d < nearest) nearest = d, crossing = i;
+    }
+    if (nearest < 20.0f) {
+      int from = crossing, to = crossing;
+      const int last = int(plan.roadLine.size()) - 1;
+      while (from > 0 && valley(plan.roadLine[from - 1]) < plan.roadLine[from - 1].y - 1.0f) --from;
+      while (to < last && valley(plan.roadLine[to + 1]) < plan.roadLine[to + 1].y - 1.0f) ++to;
+      plan.bridgeFrom = std::max(0, from - 1);
+      plan.bridgeTo = std::min(last, to + 1);
+    }
+  }
 
   const float half = p.roadWidth * 0.5f;
   plan.heights.resize(size_t(plan.nx + 1) * (plan.nz + 1));
