@@ -65,15 +65,20 @@ bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options,
 }
 
 std::string DemoScript() {
-  // Accept the terms, pick free driving, drive off, pause and resume, then end the run.
+  // Accept the terms, pick free driving, drive off with a lane change, brake, pause and
+  // resume, then end the run.
   return "1.0 click BtAccept\n"
          "3.0 click BtDrive\n"
          "4.0 click BtFreeMode\n"
          "9.0 log demo: driving\n"
          "9.0 keydown UpArrow\n"
-         "15.0 keydown RightArrow\n"
-         "16.5 keyup RightArrow\n"
-         "20.0 keyup UpArrow\n"
+         "14.0 keydown LeftArrow\n"
+         "14.3 keyup LeftArrow\n"
+         "14.8 keydown RightArrow\n"
+         "15.1 keyup RightArrow\n"
+         "18.5 keyup UpArrow\n"
+         "18.5 keydown DownArrow\n"
+         "20.0 keyup DownArrow\n"
          "20.5 key C\n"
          "22.0 key Escape\n"
          "24.0 key Escape\n"
