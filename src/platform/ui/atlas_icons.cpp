@@ -40,6 +40,7 @@ void AtlasIcons::AddAll(AtlasBuilder& b) {
   AddFlags(b);
   AddHudIcons(b);
   AddControls(b);
+  AddMenuIcons(b);
   AddPromos(b);
 }
 
@@ -196,6 +197,47 @@ void AtlasIcons::AddControls(AtlasBuilder& b) {
   b.Add(PICKER_MARKER, 32, 32, [](AtlasCanvas& c) {
     c.Ring({16, 16}, 11, 6, Color(0, 0, 0, 0.9f));
     c.Ring({16, 16}, 11, 3, WHITE_C);
+  });
+}
+
+void AtlasIcons::AddMenuIcons(AtlasBuilder& b) {
+  // 64 x 64, white, with a few texels of margin so they sit well next to a caption.
+  b.Add(ICON_ARROWS, 64, 64, [](AtlasCanvas& c) {
+    c.FillPolygon({{4, 32}, {28, 10}, {28, 54}}, WHITE_C);
+    c.FillPolygon({{60, 32}, {36, 10}, {36, 54}}, WHITE_C);
+  });
+  b.Add(ICON_WHEEL, 64, 64, [](AtlasCanvas& c) {
+    const Vec2 m(32, 32);
+    c.Ring(m, 25, 7, WHITE_C);
+    c.Line(m, {9, 35}, 7, WHITE_C);
+    c.Line(m, {55, 35}, 7, WHITE_C);
+    c.Line(m, {32, 56}, 7, WHITE_C);
+    c.FillCircle(m, 8, WHITE_C);
+  });
+  b.Add(ICON_TILT, 64, 64, [](AtlasCanvas& c) {
+    // A phone leaning to the right, with the swing marked on both sides.
+    const Vec2 m(32, 32);
+    const float a = 0.35f, ca = std::cos(a), sa = std::sin(a);
+    auto at = [&](float x, float y) { return m + Vec2(x * ca - y * sa, x * sa + y * ca); };
+    const Vec2 p[4] = {at(-11, -20), at(11, -20), at(11, 20), at(-11, 20)};
+    for (int i = 0; i < 4; ++i) c.Line(p[i], p[(i + 1) % 4], 5, WHITE_C);
+    c.FillCircle(at(0, 14), 2.5f, WHITE_C);
+    c.Arc(m, 29, 4, 200, 245, WHITE_C);
+    c.Arc(m, 29, 4, 20, 65, WHITE_C);
+  });
+  b.Add(ICON_MUSIC, 64, 64, [](AtlasCanvas& c) {
+    c.FillCircle({17, 49}, 9, WHITE_C);
+    c.FillCircle({45, 43}, 9, WHITE_C);
+    c.Line({24, 49}, {24, 14}, 5, WHITE_C);
+    c.Line({52, 43}, {52, 8}, 5, WHITE_C);
+    c.Line({24, 14}, {52, 8}, 9, WHITE_C);
+  });
+  b.Add(ICON_PLAY, 64, 64, [](AtlasCanvas& c) { c.FillPolygon({{16, 8}, {56, 32}, {16, 56}}, WHITE_C); });
+  b.Add(ICON_HOME, 64, 64, [](AtlasCanvas& c) {
+    c.FillPolygon({{32, 5}, {61, 31}, {3, 31}}, WHITE_C);
+    c.FillRect({12, 29}, {25, 58}, WHITE_C);
+    c.FillRect({39, 29}, {52, 58}, WHITE_C);
+    c.FillRect({12, 29}, {52, 38}, WHITE_C);
   });
 }
 

@@ -39,6 +39,13 @@ class AtlasIcons {
   static constexpr const char* SLIDER_THUMB = "slider_thumb";
   static constexpr const char* COLOR_PICKER = "color_picker";
   static constexpr const char* PICKER_MARKER = "picker_marker";
+  // Menu icons: the control types, music, resume and the way home.
+  static constexpr const char* ICON_ARROWS = "icon_arrows";
+  static constexpr const char* ICON_WHEEL = "icon_wheel";
+  static constexpr const char* ICON_TILT = "icon_tilt";
+  static constexpr const char* ICON_MUSIC = "icon_music";
+  static constexpr const char* ICON_PLAY = "icon_play";
+  static constexpr const char* ICON_HOME = "icon_home";
 
   static constexpr const char* FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -51,6 +58,7 @@ class AtlasIcons {
   static void AddFlags(AtlasBuilder& b);
   static void AddHudIcons(AtlasBuilder& b);
   static void AddControls(AtlasBuilder& b);
+  static void AddMenuIcons(AtlasBuilder& b);
   static void AddPromos(AtlasBuilder& b);
   static void PaintSteeringWheel(AtlasCanvas& c);
   static void PaintEnglishFlag(AtlasCanvas& c);
