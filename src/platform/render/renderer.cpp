@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -30,10 +32,15 @@ Renderer::Renderer(Engine& engine, GlContext* context) : engine_(engine), contex
       Log::Info("Renderer: software rasteriser, sun shadows off");
     }
   }
+  // A developer's switch for benchmarks that do not know the profiler: the totals go to
+  // standard error when the renderer goes.
+  if (std::getenv("TARMAC_RENDER_PROFILE")) pass_.Profiler().enabled = true;
   SignInExisting();
 }
 
 Renderer::~Renderer() {
+  if (std::getenv("TARMAC_RENDER_PROFILE") && pass_.Profiler().Frames() > 0)
+    std::fprintf(stderr, "render profile:\n%s", pass_.Profiler().Report().c_str());
   // Components outlive us when the system is removed early: take them off our lists.
   for (auto* r : renderers_) r->renderSlot_ = -1;
   for (auto* c : cameras_) c->renderSlot_ = -1;
@@ -196,7 +203,10 @@ void Renderer::OnRender() {
   glViewport(0, 0, screen.x, screen.y);
   sprites_.Begin(Vec2(screen));
   overlay.Raise(sprites_);
+  pass_.Profiler().Begin("UI overlay");
   sprites_.End();
+  pass_.Profiler().End();
+  pass_.Profiler().CountFrame();
   stats_ = pass_.Stats();
   stats_.drawCalls += sprites_.DrawCallsLastFrame();
 }

@@ -22,22 +22,38 @@ auto GroupKey(const DrawItem& d) {
                          m.textureScale.y, d.mesh, d.subMesh);
 }
 
-// The upper half of a sphere, down to a little below the horizon: under it the clear
-// colour (the horizon colour) shows, so the sky costs only the pixels it covers.
+// The sky above the horizon and a narrow band below it: under the band the clear colour
+// (the horizon colour) shows. The rings crowd near the horizon, where the gradient
+// bends most, and the band ends 4 degrees down so the sky touches few pixels that the
+// ground covers anyway.
 MeshData SkyDome() {
-  MeshData sphere = MeshGenerator::Sphere(1.0f, 32, 16);
+  constexpr int SEGMENTS = 32;
+  const float elevations[] = {-4, 0, 3, 7, 13, 22, 35, 52, 70, 90};
+  const int rings = static_cast<int>(std::size(elevations));
   MeshData dome;
-  for (size_t i = 0; i + 2 < sphere.indices.size(); i += 3) {
-    float top = -1;
-    for (int k = 0; k < 3; ++k) top = std::max(top, sphere.vertices[sphere.indices[i + k]].position.y);
-    if (top < -0.05f) continue;
-    for (int k = 0; k < 3; ++k) {
-      dome.indices.push_back(static_cast<std::uint32_t>(dome.vertices.size()));
-      dome.vertices.push_back(sphere.vertices[sphere.indices[i + k]]);
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s <= SEGMENTS; ++s) {
+      const float e = glm::radians(elevations[r]), a = glm::two_pi<float>() * s / SEGMENTS;
+      Vertex v{};
+      v.position = Vec3(std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a));
+      v.normal = -v.position;
+      v.color = PackColor(Color(1));
+      dome.vertices.push_back(v);
     }
-  }
+  // Seen from inside, clockwise as the renderer expects of a front face.
+  for (int r = 0; r + 1 < rings; ++r)
+    for (int s = 0; s < SEGMENTS; ++s) {
+      const std::uint32_t lo = r * (SEGMENTS + 1) + s, hi = lo + SEGMENTS + 1;
+      dome.indices.insert(dome.indices.end(), {lo, hi, lo + 1, lo + 1, hi, hi + 1});
+    }
   dome.RecalculateBounds();
   return dome;
+}
+
+std::string ProfileLabel(const Material& m) {
+  std::string label = m.IsTransparent() ? "transparent " + m.Name() : m.Name();
+  if (m.mainTexture) label += " (textured)";
+  return label;
 }
 
 }  // namespace
@@ -208,6 +224,8 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
       cull = wantCull;
     }
     SubMesh sm = g.mesh->Data().GetSubMesh(std::min(g.subMesh, g.mesh->Data().SubMeshCount() - 1));
+    if (profiler_.enabled)
+      profiler_.Begin(shadowPass ? std::string("shadow map") : ProfileLabel(*g.material));
     const void* first = (void*)(size_t(sm.indexStart) * sizeof(std::uint32_t));
     if (g.count == 1) {
       g.mesh->BindSingleInstance(instances_[g.firstInstance]);
@@ -216,6 +234,7 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
       g.mesh->BindInstanceBuffer(instanceBuffer_, g.firstInstance * sizeof(InstanceData));
       glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first, GLsizei(g.count));
     }
+    profiler_.End();
     if (shadowPass) {
       ++stats_.shadowDrawCalls;
     } else {
@@ -289,16 +308,21 @@ void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
   sky_.Set("uSkyGround", Rgb(env.skyGround));
   sky_.Set("uSunDir", glm::normalize(env.sunDirection));
   sky_.Set("uSunColor", Rgb(env.sunColor));
-  // Drawn first, with no depth test or write: a software rasteriser pays as much for a
-  // depth-rejected pixel as for a shaded one, so testing against the city saves nothing.
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque world, at the far plane, with the depth test on and no depth
+  // write: only the pixels that nothing covers are shaded. A depth-rejected pixel costs a
+  // software rasteriser about half a shaded one, far less than shading the whole dome
+  // first and then painting the city over most of it.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skyDome_->Vao());
+  profiler_.Begin("sky");
   glDrawElements(GL_TRIANGLES, GLsizei(skyDome_->Data().indices.size()), GL_UNSIGNED_INT, nullptr);
+  profiler_.End();
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
   ++stats_.drawCalls;
 }
 
@@ -314,6 +338,7 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
     glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
   }
   glDepthMask(GL_TRUE);
+  profiler_.Begin("clear");
   if (view.clear == ClearMode::SolidColor || view.clear == ClearMode::Sky) {
     const Color& c = view.clear == ClearMode::Sky ? env.skyHorizon : view.background;
     glClearColor(c.x, c.y, c.z, 1.0f);
@@ -321,6 +346,7 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
   } else if (view.clear == ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+  profiler_.End();
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -339,10 +365,10 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
       for (ShaderProgram& p : b)
         if (p.Valid()) SetFrameUniforms(p, view, env);
 
-  if (view.clear == ClearMode::Sky) DrawSky(view, env);
   BuildGroups(items, view.projection.Position(), false);
   UploadInstances();
   DrawGroups(nullptr, false);
+  if (view.clear == ClearMode::Sky) DrawSky(view, env);
 
   BuildGroups(items, view.projection.Position(), true);
   if (!groups_.empty()) {

@@ -7,6 +7,7 @@
 #include "platform/render/camera_projection.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/pass_profiler.h"
 #include "platform/render/render_environment.h"
 #include "platform/render/shader_program.h"
 
@@ -74,6 +75,8 @@ class ScenePass {
   void RenderView(const ViewSetup& view, const std::vector<DrawItem>& items, const RenderEnvironment& env);
 
   const RenderStats& Stats() const { return stats_; }
+  // Per-piece timing of the frame (off unless switched on; see PassProfiler).
+  PassProfiler& Profiler() { return profiler_; }
   void ResetStats() { stats_ = {}; }
 
  private:
@@ -116,6 +119,7 @@ class ScenePass {
   std::vector<InstanceData> instances_;
   std::vector<size_t> order_;
   RenderStats stats_;
+  PassProfiler profiler_;
 };
 
 }  // namespace engine
