@@ -104,8 +104,10 @@ void SpriteBatch::PopClipRect() {
 }
 
 void SpriteBatch::End() {
-  std::stable_sort(quads_.begin(), quads_.end(),
-                   [](const SpriteQuad& a, const SpriteQuad& b) { return a.order < b.order; });
+  // The UI queues its quads in drawing order already: sort only when a caller asked for
+  // another order, so a steady frame neither sorts nor takes a buffer for the sort.
+  auto byOrder = [](const SpriteQuad& a, const SpriteQuad& b) { return a.order < b.order; };
+  if (!std::is_sorted(quads_.begin(), quads_.end(), byOrder)) std::stable_sort(quads_.begin(), quads_.end(), byOrder);
   drawCalls_ = 0;
   for (size_t i = 0; i < quads_.size(); ++i)
     if (i == 0 || quads_[i].texture != quads_[i - 1].texture || !SameClip(quads_[i].clip, quads_[i - 1].clip))

@@ -32,20 +32,28 @@ std::optional<Rect> Clip(const std::optional<Rect>& outer, const Rect& inner) {
 }  // namespace
 
 void UILayout::Run(const std::vector<UIRoot*>& roots, Vec2 screen) {
+  // Every buffer here keeps its capacity from frame to frame: a steady frame allocates
+  // nothing.
   items_.clear();
   hits_.clear();
   order_ = 1;  // 0 is the group of widgets outside any panel
-  std::vector<UIRoot*> sorted = roots;
-  std::stable_sort(sorted.begin(), sorted.end(), [](UIRoot* a, UIRoot* b) { return a->sortOrder < b->sortOrder; });
-  for (UIRoot* root : sorted) {
+  sortedRoots_.assign(roots.begin(), roots.end());
+  // A handful of roots: an insertion sort keeps equal sort orders in registration order
+  // without the buffer a stable sort would ask for.
+  for (size_t i = 1; i < sortedRoots_.size(); ++i)
+    for (size_t j = i; j > 0 && sortedRoots_[j]->sortOrder < sortedRoots_[j - 1]->sortOrder; --j)
+      std::swap(sortedRoots_[j], sortedRoots_[j - 1]);
+  for (UIRoot* root : sortedRoots_) {
     root->UpdateScale(screen);
     State st;
     st.root = root->sortOrder;
     st.parent = {&root->transform(), root->rectInUnits()};
-    Visit(root->transform(), st);
+    Visit(root->transform(), st, 0);
   }
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
-  std::stable_sort(hits_.begin(), hits_.end(), [](const HitItem& a, const HitItem& b) { return a.key < b.key; });
+  // Keys end in the visiting order, which no two entries share, so the plain sort gives
+  // the same order a stable one would.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  std::sort(hits_.begin(), hits_.end(), [](const HitItem& a, const HitItem& b) { return a.key < b.key; });
 }
 
 void UILayout::ApplyAnchor(UIWidget& w, const ParentRect& p) {
@@ -71,7 +79,7 @@ void UILayout::ApplyAnchor(UIWidget& w, const ParentRect& p) {
   if (local != t.localPosition()) t.SetLocalPosition(local);
 }
 
-void UILayout::Visit(Transform& t, State st) {
+void UILayout::Visit(Transform& t, State st, size_t level) {
   GameObject& go = *t.gameObject();
   if (!go.activeInHierarchy()) return;
   UIWidget* w;
@@ -100,9 +108,12 @@ void UILayout::Visit(Transform& t, State st) {
     st.parent = {&t, w->localRect()};
   }
   if (collider) hits_.push_back({collider, st.clip, {st.root, st.panel, st.group, st.depth, order_++}});
-  // Copy: a layout hook may reparent.
-  auto children = t.children();
-  for (Transform* child : children) Visit(*child, st);
+  // Copy, as a layout hook may reparent: into this level's buffer, kept between frames.
+  if (t.children().empty()) return;
+  if (childBuffers_.size() <= level) childBuffers_.resize(level + 1);
+  childBuffers_[level].assign(t.children().begin(), t.children().end());
+  // By index: deeper levels may grow childBuffers_ and move the vectors it holds.
+  for (size_t i = 0; i < childBuffers_[level].size(); ++i) Visit(*childBuffers_[level][i], st, level + 1);
 }
 
 GameObject* UILayout::HitTest(Vec2 p) const {

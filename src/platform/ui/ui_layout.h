@@ -62,12 +62,15 @@ class UILayout {
     std::optional<Rect> clip;
     ParentRect parent;
   };
-  void Visit(Transform& t, State st);
+  void Visit(Transform& t, State st, size_t level);
   static void ApplyAnchor(UIWidget& w, const ParentRect& p);
 
   std::vector<Item> items_;
   std::vector<HitItem> hits_;
   int order_ = 0;
+  std::vector<UIRoot*> sortedRoots_;
+  // One buffer per hierarchy level for the children being visited.
+  std::vector<std::vector<Transform*>> childBuffers_;
 };
 
 }  // namespace engine

@@ -1,0 +1,181 @@
+// The UI toolkit's share of a frame on the game's own screens: the driving HUD while the
+// car drives, and the pause screen over it. Runs the real scene list headless (consent
+// given, free mode from the scenario loader, the gas held through the HUD), then times
+// and counts the allocations of the UI's frame work on its own, between game frames:
+//
+//   - layout and touch routing (UISystem::OnFrameBegin + OnLateFrame), as every frame;
+//   - the draw list (UISystem::Draw into a sprite batch, without GL), and the batch's
+//     End (its sort by draw order) apart.
+//
+//   build-<you>/bench/ui/bench_ui_screens [frames]
+//
+// A replaced operator new counts allocations. Target: no allocation in a steady frame.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/game_install.h"
+#include "app/manager_scenario_loader.h"
+#include "menus/manager_game_menu.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/sprite_batch.h"
+#include "platform/runtime/launch_options.h"
+#include "platform/storage/preferences.h"
+#include "platform/ui/ui_system.h"
+#include "vehicle/gui_drive.h"
+#include "vehicle/manager_drive.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double FRAME = 1.0 / 60.0;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Figures {
+  double layoutUs, drawUs, endUs, layoutAlloc, drawAlloc, endAlloc;
+  size_t quads;
+};
+
+// `frames` UI frames in a row on the screen as it stands, one game frame between each.
+Figures Measure(engine::Engine& e, int frames, const std::function<void()>& gameFrame) {
+  auto& ui = engine::UISystem::Of(e);
+  engine::SpriteBatch batch;
+  std::vector<double> layout, draw, end;
+  long layoutAlloc = 0, drawAlloc = 0, endAlloc = 0;
+  for (int i = 0; i < frames; ++i) {
+    gameFrame();
+    long a0 = g_allocations.load();
+    auto t0 = Clock::now();
+    ui.OnFrameBegin();
+    ui.OnLateFrame();
+    auto t1 = Clock::now();
+    long a1 = g_allocations.load();
+    batch.Begin(ui.screenSize());
+    ui.Draw(batch);
+    auto t2 = Clock::now();
+    long a2 = g_allocations.load();
+    batch.End();
+    auto t3 = Clock::now();
+    long a3 = g_allocations.load();
+    if (i < 5) continue;  // buffers grow to size in the first frames
+    layout.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    draw.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    end.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+    layoutAlloc += a1 - a0;
+    drawAlloc += a2 - a1;
+    endAlloc += a3 - a2;
+  }
+  const double n = std::max(1, frames - 5);
+  return {Median(layout), Median(draw), Median(end), layoutAlloc / n, drawAlloc / n, endAlloc / n, batch.Quads().size()};
+}
+
+void Print(const char* what, const Figures& f) {
+  std::printf("  %-28s layout+routing %6.1f us  %5.2f alloc | draw list %6.1f us  %5.2f alloc | batch End %5.1f us  %5.2f alloc | %zu quads\n",
+              what, f.layoutUs, f.layoutAlloc, f.drawUs, f.drawAlloc, f.endUs, f.endAlloc, f.quads);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tarmac;
+  const int frames = argc > 1 ? std::max(50, std::atoi(argv[1])) : 600;
+  engine::Log::SetConsoleEnabled(false);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tarmac-bench-ui-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  int rc = 0;
+  {
+    engine::Engine e;
+    e.app().SetPersistentDataPath(dir.string());
+    auto* input = e.AddSystem(std::make_unique<engine::Input>(&e.time()));
+    e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
+    engine::LaunchOptions options;
+    options.headless = true;
+    if (!InstallGame(e, options)) return 1;
+    engine::Preferences::Of(e).plain().SetInt("gdpr", 1);
+    e.scenes().LoadScene(0);
+    auto step = [&] {
+      e.workers().WaitIdle();
+      e.Tick(FRAME);
+    };
+    auto until = [&](auto done, int max) {
+      for (int i = 0; i < max && !done(); ++i) step();
+      return done();
+    };
+    auto hud = [] {
+      Manager_Drive* d = Manager_Drive::instance();
+      return d ? d->guiDrive.Get() : nullptr;
+    };
+    if (!until([&] { return e.scenes().GetActiveScene().buildIndex() == 1 && !e.scenes().IsLoading(); }, 3000)) {
+      std::fprintf(stderr, "bench_ui_screens: the menu never loaded\n");
+      return 1;
+    }
+    Manager_ScenarioLoader::instance()->LoadGame(Manager_ScenarioLoader::GameMode::Free);
+    if (!until([&] { return hud() && hud()->isCarReady; }, 6000)) {
+      std::fprintf(stderr, "bench_ui_screens: no player car on the HUD\n");
+      return 1;
+    }
+    for (int i = 0; i < 60; ++i) step();
+    input->InjectKey(engine::KeyCode::W, true);
+    for (int i = 0; i < 60; ++i) step();
+
+    std::printf("bench_ui_screens: %d UI frames per screen, medians, allocations per frame (headless, 1280x720)\n",
+                frames);
+    // The HUD's read-outs change between these frames: speed, revs, gear.
+    Print("driving HUD", Measure(e, frames, step));
+    // A pointer held on the HUD: the touch is routed every frame.
+    input->InjectTouch(7, 200, 200, engine::TouchPhase::Began);
+    Print("driving HUD, finger held", Measure(e, frames, [&] {
+            input->InjectTouch(7, 200, 200, engine::TouchPhase::Stationary);
+            step();
+          }));
+    input->InjectTouch(7, 200, 200, engine::TouchPhase::Ended);
+    step();
+    Manager_GameMenu::instance()->Pause();
+    for (int i = 0; i < 30; ++i) step();  // the colour fades end
+    Print("pause screen", Measure(e, frames, step));
+    if (!Manager_GameMenu::instance()->gameIsPaused) rc = 1;
+    e.Shutdown();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return rc;
+}
