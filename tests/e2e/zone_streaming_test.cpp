@@ -1,19 +1,31 @@
-// Zone streaming in the running game, headless: the car is carried to the world's trigger
-// volumes and the volume is given the physics report of its entry; the next zone loads and
-// its stand-in hides, the wait volume holds the game while a load runs, and the lifeguard
-// puts a fallen car back at the zone's spawn point.
+// Zone streaming in the running game, headless, with the physics world the executable
+// runs: the player car drives on the gas button out of City_A's north side along the
+// road to the forest and crosses the world's real trigger volumes on its own. The forest
+// loads before the car reaches it and its stand-in hides, City_A goes when the car
+// leaves through its unload band, the wait band holds game time while the forest's load
+// still runs, and the lifeguard puts a fallen car back at the zone's spawn point.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/gui_scenario_loader.h"
-#include "app/zone_lods_loader.h"
 #include "app/manager_scenario_loader.h"
-#include "app/zone_trigger.h"
+#include "app/zone_lods_loader.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/traffic/lane_graph.h"
+#include "platform/traffic/traffic_lanes.h"
+#include "platform/vehicle/vehicle_physics.h"
 #include "scripted_game.h"
+#include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"
+#include "vehicle/manager_drive.h"
 
 namespace tarmac::e2e {
 namespace {
@@ -21,38 +33,45 @@ namespace {
 constexpr int GAME_SCENE = 2;
 constexpr int CITY_A = 5;
 constexpr int CITY_B = 6;
-// Inside the west walls of City_B's load ring and of its loading-wait ring
-// (persistent_world.json), well away from every other ring.
-const engine::Vec3 CITY_B_LOAD_WALL{937.0f, 2.0f, 0.0f};
-const engine::Vec3 CITY_B_WAIT_WALL{1047.0f, 2.0f, 0.0f};
+constexpr int FOREST = 7;
+// The road north from City_A's spawn point (x = 2.25, heading north) to the forest's
+// south edge at z = 800 crosses, in this order (persistent_world.json): City_A's wait
+// band (z = 436..446), its load band (546..556), the forest's unload band (595..605),
+// City_A's unload band (596..606), the forest's load band (645..655) and the forest's
+// wait band (755..765).
+constexpr float CITY_A_UNLOAD_BAND = 596.0f;
+constexpr float FOREST_LOAD_BAND = 645.0f;
+constexpr float FOREST_WAIT_BAND = 755.0f;
+constexpr float FOREST_EDGE = 800.0f;
+// The car's bumpers are about 2.2 m from its origin.
+constexpr float CAR_HALF_LENGTH = 2.5f;
+constexpr float AIM_AHEAD = 25.0f;
 
 class ZoneStreamingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = true});
+    game->engine().AddSystem(std::make_unique<engine::PhysicsWorld>(game->engine()));
     ASSERT_TRUE(game->WaitForScene(1));
     game->Step(2);
     game->Play("0 click BtDrive\n+0.2 click BtFreeMode\n", 0);
     ASSERT_TRUE(game->WaitForScene(GAME_SCENE));
     loader = Manager_ScenarioLoader::instance();
-    bool done = false;
-    loader->OnGameSceneLoaded.Add([&done] { done = true; }, this);
-    ASSERT_TRUE(game->StepUntil([&] { return done; }, 3000)) << "the game set-up never ended";
-    loader->OnGameSceneLoaded.RemoveOwner(this);
-    game->Step(3);
+    ASSERT_TRUE(game->StepUntil([&] { return Hud() && Hud()->isCarReady; }, 3000)) << "no car on the HUD";
+    game->Step(60);  // the car settles on its wheels
     ASSERT_NE(loader->zoneLODsLoader.Get(), nullptr) << "the persistent world registers its stand-ins";
     ASSERT_NE(loader->gui.Get(), nullptr) << "the game scene registers its wait panel";
     car = Manager_CarLoader::instance()->playerCar();
     ASSERT_NE(car, nullptr);
   }
 
-  void Teleport(engine::Vec3 position) {
-    if (auto* body = car->GetComponent<engine::Rigidbody>()) {
-      body->SetVelocity(engine::Vec3(0.0f));
-      body->SetAngularVelocity(engine::Vec3(0.0f));
-    }
-    car->transform().SetPosition(position);
+  static GUI_Drive* Hud() {
+    Manager_Drive* drive = Manager_Drive::instance();
+    return drive ? drive->guiDrive.Get() : nullptr;
   }
+  engine::Vec3 At() const { return car->transform().position(); }
+  float Speed() const { return car->GetComponent<engine::VehiclePhysics>()->speed(); }
+  float TimeScale() { return game->engine().time().timeScale(); }
   bool Loaded(int index) { return loader->GetSceneFromIndex(index).isLoaded(); }
   // Stand-ins may be hidden, which the name search skips: go through the loader's list.
   bool StandInShown(int sceneIndex) {
@@ -61,14 +80,67 @@ class ZoneStreamingTest : public ::testing::Test {
     ADD_FAILURE() << "no stand-in for scene " << sceneIndex;
     return false;
   }
-  // The report the physics world gives when the car's collider enters a trigger volume of
-  // the persistent world (the trigger does not look at which collider it is).
-  void EnterVolume(const std::string& name) {
-    engine::GameObject* volume = game->Find(name);
-    ASSERT_NE(volume, nullptr) << name;
-    auto* collider = car->GetComponentInChildren<engine::Collider>();
-    ASSERT_NE(collider, nullptr);
-    volume->GetComponent<ZoneTrigger>()->OnTriggerEnter(*collider);
+  // Full gas on the HUD's gas button and the steering keys held as a driver would, to
+  // follow the car's lane of the world's lane graph while `done` is false.
+  bool DriveUntil(const std::function<bool()>& done, int maxFrames) {
+    game->Play("0 press BtGas\n", 0);
+    const char* held = nullptr;
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      const char* want = SteerKey();
+      if (want == held) {
+        game->Step();
+        continue;
+      }
+      std::string script;
+      if (held) script += std::string("0 keyup ") + held + "\n";
+      if (want) script += std::string("0 keydown ") + want + "\n";
+      held = want;
+      game->Play(script, 0);
+    }
+    return done();
+  }
+  const engine::LaneGraph& Lanes() {
+    if (!lanes) {
+      auto* holder = game->engine().world().FindObjectOfType<engine::TrafficLanes>();
+      if (holder) lanes = holder->graph();
+    }
+    return lanes ? *lanes : noLanes;
+  }
+  // The point AIM_AHEAD metres on along the car's lane, on to the straightest successor
+  // where the lane ends.
+  engine::Vec3 AimPoint() {
+    const engine::LaneGraph& g = Lanes();
+    engine::LaneGraph::Nearest near = g.FindNearest(At());
+    if (near.lane < 0) return At() + car->transform().forward();
+    int lane = near.lane;
+    float along = near.distanceAlong + AIM_AHEAD;
+    while (along > g.Length(lane) && !g.lanes[lane].successors.empty()) {
+      const engine::Vec3 dir = g.DirectionAt(lane, g.Length(lane));
+      along -= g.Length(lane);
+      int best = g.lanes[lane].successors.front();
+      for (int next : g.lanes[lane].successors)
+        if (glm::dot(g.DirectionAt(next, 0), dir) > glm::dot(g.DirectionAt(best, 0), dir)) best = next;
+      lane = best;
+    }
+    return g.PointAt(lane, along);
+  }
+  float OffLane() {
+    return Lanes().FindNearest(At()).offset;
+  }
+  const char* SteerKey() {
+    const engine::Vec3 fwd = car->transform().forward();
+    const engine::Vec3 to = AimPoint() - At();
+    // The sine of the angle from the heading to the aim point; +X is the car's right.
+    const float side = (fwd.z * to.x - fwd.x * to.z) / std::max(0.01f, glm::length(engine::Vec2(to.x, to.z)));
+    if (side > 0.01f) return "D";
+    if (side < -0.01f) return "A";
+    return nullptr;
+  }
+  std::string LogText() {
+    std::string out;
+    for (auto& e : game->log().Entries()) out += "\n" + e.message;
+    return out;
   }
   bool WaitPanelShown() { return loader->gui->pnWaitZoneLoad->activeSelf(); }
 
@@ -76,69 +148,129 @@ class ZoneStreamingTest : public ::testing::Test {
   std::unique_ptr<ScriptedGame> game;
   Manager_ScenarioLoader* loader = nullptr;
   engine::GameObject* car = nullptr;
+  std::shared_ptr<const engine::LaneGraph> lanes;
+  engine::LaneGraph noLanes;
+};
+
+// Where along the road (the car's z) each step of the streaming happened.
+struct Sightings {
+  std::optional<float> forestLoadStarted, forestLoaded, forestStandInHidden;
+  std::optional<float> cityAStandInShown, cityAUnloaded;
+  std::optional<float> firstFreeze;
+  float topSpeed = 0;
+  float widestOffRoad = 0;
 };
 
 TEST_F(ZoneStreamingTest, StartZoneIsLoadedWithItsStandInHidden) {
   EXPECT_TRUE(Loaded(CITY_A));
   EXPECT_FALSE(Loaded(CITY_B));
+  EXPECT_FALSE(Loaded(FOREST));
   EXPECT_FALSE(StandInShown(CITY_A));
   EXPECT_TRUE(StandInShown(CITY_B));
-  EXPECT_TRUE(StandInShown(7));
+  EXPECT_TRUE(StandInShown(FOREST));
+  EXPECT_LT(OffLane(), 0.5f) << "the spawn point is on a lane of the lane graph";
 }
 
-TEST_F(ZoneStreamingTest, EnteringTheLoadVolumeLoadsTheNextZoneAndHidesItsStandIn) {
-  Teleport(CITY_B_LOAD_WALL);
-  EnterVolume("ZoneTrigger_City_B_Load");
-  ASSERT_TRUE(game->StepUntil([&] { return Loaded(CITY_B); }, 1200)) << "City_B never loaded";
-  // The load handle finishes after the city's generated content is in; a frame later the
-  // stand-in goes.
-  EXPECT_TRUE(game->StepUntil([&] { return !StandInShown(CITY_B); }, 1200));
-  EXPECT_EQ(loader->lastZoneLoaded, Config_ScenarioLoader::Zones::City_B);
-  EXPECT_FALSE(StandInShown(CITY_B));
-  // Only the zone just loaded loses its stand-in, also while City_A is still there.
+TEST_F(ZoneStreamingTest, DrivingNorthAtFullSpeedStreamsTheForestInAndCityAOut) {
+  Sightings seen;
+  auto watch = [&] {
+    const float z = At().z;
+    seen.topSpeed = std::max(seen.topSpeed, Speed());
+    if (z < FOREST_EDGE) seen.widestOffRoad = std::max(seen.widestOffRoad, OffLane());
+    if (!seen.forestLoadStarted && game->engine().scenes().GetSceneByBuildIndex(FOREST).IsValid())
+      seen.forestLoadStarted = z;
+    if (!seen.forestLoaded && Loaded(FOREST) && loader->loadingOperation && loader->loadingOperation->isDone())
+      seen.forestLoaded = z;
+    if (!seen.forestStandInHidden && !StandInShown(FOREST)) seen.forestStandInHidden = z;
+    if (!seen.cityAStandInShown && StandInShown(CITY_A)) seen.cityAStandInShown = z;
+    if (!seen.cityAUnloaded && !Loaded(CITY_A)) seen.cityAUnloaded = z;
+    if (!seen.firstFreeze && TimeScale() == 0.0f) seen.firstFreeze = z;
+    return z > FOREST_EDGE + 20.0f;
+  };
+  ASSERT_TRUE(DriveUntil(watch, 4000)) << "the car stopped at " << At().x << " " << At().y << " " << At().z << " speed " << Speed() << " ts " << TimeScale() << " park " << Loaded(9) << LogText();
+  std::printf("[ zones    ] forest load from z %.1f, done at %.1f, stand-in hidden at %.1f; City_A stand-in at "
+              "%.1f, gone at %.1f; top speed %.1f m/s, at most %.2f m off the lane\n",
+              seen.forestLoadStarted.value_or(-1), seen.forestLoaded.value_or(-1),
+              seen.forestStandInHidden.value_or(-1), seen.cityAStandInShown.value_or(-1),
+              seen.cityAUnloaded.value_or(-1), seen.topSpeed, seen.widestOffRoad);
+
+  // The car really drove the road: fast (about 41 m/s at the forest on a clean run; a
+  // knocked prop costs some), near its lane, and nothing handed it in.
+  EXPECT_GT(seen.topSpeed, 25.0f);
+  // The road is 11 m wide with the lane's centre 2.75 m right of its middle: the car
+  // may cut a bend into the other lane but stays on the tarmac.
+  EXPECT_LT(seen.widestOffRoad, 4.0f);
+  // City_A: the stand-in comes up as the bumper meets the unload band, the zone goes
+  // a frame later (a few metres on at this speed).
+  ASSERT_TRUE(seen.cityAStandInShown && seen.cityAUnloaded);
+  EXPECT_NEAR(*seen.cityAStandInShown, CITY_A_UNLOAD_BAND - CAR_HALF_LENGTH, 3.0f);
+  EXPECT_GT(*seen.cityAUnloaded, *seen.cityAStandInShown);
+  EXPECT_LT(*seen.cityAUnloaded, CITY_A_UNLOAD_BAND + 10.0f);
+  // The forest: its load starts at the load band and is done, stand-in hidden, before
+  // the car is at its edge; the wait band found no load running and left time alone.
+  ASSERT_TRUE(seen.forestLoadStarted && seen.forestLoaded && seen.forestStandInHidden);
+  EXPECT_NEAR(*seen.forestLoadStarted, FOREST_LOAD_BAND - CAR_HALF_LENGTH, 4.0f);
+  EXPECT_LT(*seen.forestLoaded, FOREST_EDGE);
+  EXPECT_LT(*seen.forestStandInHidden, FOREST_EDGE);
+  EXPECT_FALSE(seen.firstFreeze) << "game time stopped at z = " << seen.firstFreeze.value_or(0);
+  EXPECT_EQ(loader->lastZoneLoaded, Config_ScenarioLoader::Zones::Forest);
+  // Only the zone just loaded lost its stand-in.
   EXPECT_TRUE(StandInShown(CITY_A));
-  EXPECT_TRUE(Loaded(CITY_A));
+  EXPECT_TRUE(StandInShown(CITY_B));
+  EXPECT_FALSE(StandInShown(FOREST));
+  EXPECT_FALSE(Loaded(CITY_A));
 }
 
-TEST_F(ZoneStreamingTest, LeavingThroughTheUnloadVolumeRemovesTheOldZone) {
-  Teleport({0.0f, 2.0f, -601.0f});  // City_A's own unload ring
-  EnterVolume("ZoneTrigger_City_A_Unload");
-  game->Step(1);
-  EXPECT_TRUE(StandInShown(CITY_A)) << "stand-ins come up before the zone goes";
-  ASSERT_TRUE(game->StepUntil([&] { return !Loaded(CITY_A); }, 600));
-}
-
-TEST_F(ZoneStreamingTest, WaitVolumeFreezesGameTimeWhileTheLoadRuns) {
-  Teleport({0.0f, 2.0f, 0.0f});
-  game->Step(2);
-  // A wait volume with no load running does nothing.
-  Teleport(CITY_B_WAIT_WALL);
-  EnterVolume("ZoneTrigger_City_B_LoadingWait");
-  game->Step(3);
-  EXPECT_FLOAT_EQ(game->engine().time().timeScale(), 1.0f);
-
-  Teleport({0.0f, 2.0f, 0.0f});
-  game->Step(2);
-  loader->LoadZone(CITY_B);
-  ASSERT_TRUE(game->StepUntil([&] { return loader->isAsyncLoadRunning(); }, 60));
-  Teleport(CITY_B_WAIT_WALL);
-  EnterVolume("ZoneTrigger_City_B_LoadingWait");
-  bool frozen = game->StepUntil([&] { return game->engine().time().timeScale() == 0.0f; }, 30);
-  if (!frozen && Loaded(CITY_B)) GTEST_SKIP() << "the load finished before the car reached the wait volume";
-  ASSERT_TRUE(frozen);
+TEST_F(ZoneStreamingTest, WaitBandHoldsGameTimeUntilTheForestLoadIsDone) {
+  // The forest's content is kept from finishing until the test lets it: its load is
+  // still running however quickly this machine builds it.
+  auto& scenes = game->engine().scenes();
+  int heldScene = -1;
+  scenes.sceneLoaded.Add(
+      [&](engine::Scene s, engine::LoadSceneMode) {
+        if (s.buildIndex() != FOREST || heldScene >= 0) return;
+        heldScene = s.handle();
+        scenes.HoldLoad(heldScene);
+      },
+      this);
+  ASSERT_TRUE(DriveUntil([&] { return TimeScale() == 0.0f || At().z > FOREST_EDGE; }, 4000));
+  scenes.sceneLoaded.RemoveOwner(this);
+  ASSERT_GE(heldScene, 0) << "the forest's load never started";
+  ASSERT_EQ(TimeScale(), 0.0f) << "the car passed the wait band at full speed and nothing stopped it";
+  EXPECT_NEAR(At().z, FOREST_WAIT_BAND - CAR_HALF_LENGTH, 4.0f);
   EXPECT_TRUE(WaitPanelShown());
-  ASSERT_TRUE(game->StepUntil([&] { return game->engine().time().timeScale() == 1.0f; }, 1200));
-  EXPECT_TRUE(loader->loadingOperation->isDone());
+  EXPECT_TRUE(loader->isAsyncLoadRunning());
+
+  // Frozen: the car stands still in the band however many frames go by.
+  const engine::Vec3 frozenAt = At();
+  const float frozenSpeed = Speed();
+  game->Step(120);
+  EXPECT_EQ(TimeScale(), 0.0f);
+  EXPECT_LT(glm::distance(At(), frozenAt), 0.01f);
+  EXPECT_TRUE(StandInShown(FOREST));
+
+  scenes.ReleaseLoad(heldScene);
+  ASSERT_TRUE(game->StepUntil([&] { return TimeScale() == 1.0f; }, 60)) << "time never came back";
+  EXPECT_NEAR(Speed(), frozenSpeed, 1.0f) << "the car drives on at the speed it had";
   EXPECT_FALSE(WaitPanelShown());
+  EXPECT_TRUE(loader->loadingOperation->isDone());
+  // The car drives on into the forest, whose stand-in is gone.
+  ASSERT_TRUE(DriveUntil([&] { return At().z > FOREST_EDGE; }, 600));
+  EXPECT_FALSE(StandInShown(FOREST));
 }
 
 TEST_F(ZoneStreamingTest, LifeguardPutsAFallenCarBackAtTheSpawnPoint) {
   engine::GameObject* spawn = loader->GetCurrentSpawnPoint();
   ASSERT_NE(spawn, nullptr) << "City_A's InfoZone gives the spawn point";
-  engine::Vec3 spawnAt = spawn->transform().position();
-  Teleport({30.0f, -40.0f, 40.0f});
-  ASSERT_TRUE(game->StepUntil([&] { return car->transform().position().y > -11.4f; }, 120));
-  EXPECT_LT(glm::distance(car->transform().position(), spawnAt), 3.0f);
+  const engine::Vec3 spawnAt = spawn->transform().position();
+  // Dropped into the void beside the city: the car falls on its own from there.
+  auto* body = car->GetComponent<engine::Rigidbody>();
+  body->SetVelocity(engine::Vec3(0.0f));
+  car->transform().SetPosition({-900.0f, -20.0f, -650.0f});
+  ASSERT_TRUE(game->StepUntil([&] { return glm::distance(At(), spawnAt) < 3.0f; }, 120)) << "the car is at y " << At().y;
+  game->Step(60);
+  EXPECT_LT(glm::distance(At(), spawnAt), 3.0f) << "the car stays at the spawn point on the road";
+  EXPECT_GT(At().y, -1.0f);
 }
 
 }  // namespace

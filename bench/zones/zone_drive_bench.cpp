@@ -1,0 +1,250 @@
+// Main-thread frames while a zone streams in during driving. Runs the real scene list
+// headless as the executable does (physics world, worker threads, 60 frames per second
+// with the rest of each 16.7 ms slept away, as with vsync): consent given, free mode
+// started from the scenario loader, and the car driven at full throttle out of City_A's
+// north side along the road to the forest, steered along its lane with the keyboard
+// through the HUD. The car's own trip through the world's trigger volumes loads the
+// forest and unloads City_A.
+//
+//   build-zones/bench/zones/bench_zones [runs]
+//
+// Per run it prints the longest and the 99th-percentile main-thread frame (Engine::Tick)
+// over the frames from the forest's load request to one frame after its stand-in has
+// gone, the same over City_A's unload, the load's duration and where the car was.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game_install.h"
+#include "app/manager_scenario_loader.h"
+#include "app/zone_lods_loader.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/runtime/launch_options.h"
+#include "platform/storage/preferences.h"
+#include "platform/traffic/lane_graph.h"
+#include "platform/traffic/traffic_lanes.h"
+#include "vehicle/gui_drive.h"
+#include "vehicle/manager_car_loader.h"
+#include "vehicle/manager_drive.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double FRAME = 1.0 / 60.0;
+constexpr int CITY_A = 5;
+constexpr int FOREST = 7;
+constexpr float AIM_AHEAD = 25.0f;
+constexpr float TARGET_MS = 4.0;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(p * (v.size() - 1))];
+}
+
+// The point AIM_AHEAD metres on along the lane nearest to `at`, on to the straightest
+// successor where the lane ends.
+engine::Vec3 AimPoint(const engine::LaneGraph& g, engine::Vec3 at, engine::Vec3 forward) {
+  engine::LaneGraph::Nearest near = g.FindNearest(at);
+  if (near.lane < 0) return at + forward;
+  int lane = near.lane;
+  float along = near.distanceAlong + AIM_AHEAD;
+  while (along > g.Length(lane) && !g.lanes[lane].successors.empty()) {
+    const engine::Vec3 dir = g.DirectionAt(lane, g.Length(lane));
+    along -= g.Length(lane);
+    int best = g.lanes[lane].successors.front();
+    for (int next : g.lanes[lane].successors)
+      if (glm::dot(g.DirectionAt(next, 0), dir) > glm::dot(g.DirectionAt(best, 0), dir)) best = next;
+    lane = best;
+  }
+  return g.PointAt(lane, along);
+}
+
+struct Phase {
+  std::vector<double> ms;
+  double startedAt = -1, endedAt = -1;  // car z
+  Clock::time_point t0{}, t1{};
+  bool open = false, done = false;
+};
+
+struct Run {
+  Phase forestLoad, cityUnload;
+  std::vector<double> allMs;
+  bool ok = false;
+  std::string why;
+};
+
+Run DriveOnce(const std::filesystem::path& dir) {
+  using namespace tarmac;
+  Run run;
+  engine::Engine e;
+  e.app().SetPersistentDataPath(dir.string());
+  auto* input = e.AddSystem(std::make_unique<engine::Input>(&e.time()));
+  e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
+  engine::LaunchOptions options;
+  options.headless = true;
+  if (!InstallGame(e, options)) {
+    run.why = "the game did not install";
+    return run;
+  }
+  engine::Preferences::Of(e).plain().SetInt("gdpr", 1);
+  e.scenes().LoadScene(0);
+
+  // Paced like the game: the tick, then sleep to the next vsync.
+  auto frame = [&](std::vector<double>* into) {
+    const auto t0 = Clock::now();
+    e.Tick(FRAME);
+    const double ms = Ms(Clock::now() - t0);
+    if (into) into->push_back(ms);
+    std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+    return ms;
+  };
+  auto until = [&](auto done, int max) {
+    for (int i = 0; i < max && !done(); ++i) frame(nullptr);
+    return done();
+  };
+  if (!until([&] { return e.scenes().GetActiveScene().buildIndex() == 1 && !e.scenes().IsLoading(); }, 3000)) {
+    run.why = "the menu never loaded";
+    return run;
+  }
+  Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
+  loader->LoadGame(Manager_ScenarioLoader::GameMode::Free);
+  auto hud = [] {
+    Manager_Drive* d = Manager_Drive::instance();
+    return d ? d->guiDrive.Get() : nullptr;
+  };
+  if (!until([&] { return hud() && hud()->isCarReady; }, 6000)) {
+    run.why = "no player car on the HUD";
+    return run;
+  }
+  for (int i = 0; i < 120; ++i) frame(nullptr);
+  engine::GameObject* car = Manager_CarLoader::instance()->playerCar();
+  auto* lanes = e.world().FindObjectOfType<engine::TrafficLanes>();
+  if (!car || !lanes || !lanes->graph()) {
+    run.why = "no car or no lane graph";
+    return run;
+  }
+  const engine::LaneGraph& graph = *lanes->graph();
+  auto standInShown = [&](int scene) {
+    ZoneLODsLoader* lods = loader->zoneLODsLoader.Get();
+    if (lods)
+      for (auto& lod : lods->zoneLODs)
+        if (lod && lod->sceneIndex == scene) return lod->gameObject()->activeSelf();
+    return false;
+  };
+
+  input->InjectKey(engine::KeyCode::W, true);
+  engine::KeyCode held = engine::KeyCode::None;
+  int afterForest = -1;
+  for (int i = 0; i < 60 * 60 && afterForest != 0; ++i) {
+    const engine::Vec3 at = car->transform().position();
+    const engine::Vec3 fwd = car->transform().forward();
+    const engine::Vec3 to = AimPoint(graph, at, fwd) - at;
+    const float side = (fwd.z * to.x - fwd.x * to.z) / std::max(0.01f, std::hypot(to.x, to.z));
+    const engine::KeyCode want = side > 0.01f ? engine::KeyCode::D : side < -0.01f ? engine::KeyCode::A
+                                                                                 : engine::KeyCode::None;
+    if (want != held) {
+      if (held != engine::KeyCode::None) input->InjectKey(held, false);
+      if (want != engine::KeyCode::None) input->InjectKey(want, true);
+      held = want;
+    }
+
+    Phase& fl = run.forestLoad;
+    Phase& cu = run.cityUnload;
+    const double ms = frame(&run.allMs);
+    const float z = car->transform().position().z;
+    if (!fl.open && !fl.done && e.scenes().GetSceneByBuildIndex(FOREST).IsValid()) {
+      fl.open = true;
+      fl.startedAt = z;
+      fl.t0 = Clock::now();
+    }
+    if (fl.open) {
+      fl.ms.push_back(ms);
+      if (!standInShown(FOREST)) {
+        fl.open = false;
+        fl.done = true;
+        fl.endedAt = z;
+        fl.t1 = Clock::now();
+        afterForest = 30;
+      }
+    }
+    if (!cu.open && !cu.done && standInShown(CITY_A)) {
+      cu.open = true;
+      cu.startedAt = z;
+    }
+    if (cu.open) {
+      cu.ms.push_back(ms);
+      if (!loader->GetSceneFromIndex(CITY_A).isLoaded()) {
+        cu.open = false;
+        cu.done = true;
+        cu.endedAt = z;
+      }
+    }
+    if (afterForest > 0) --afterForest;
+  }
+  const engine::Vec3 end = car->transform().position();
+  char where[96];
+  std::snprintf(where, sizeof where, " (the car at %.1f, %.1f, %.1f)", end.x, end.y, end.z);
+  if (!run.forestLoad.done) run.why = std::string("the forest never loaded") + where;
+  else if (!run.cityUnload.done) run.why = std::string("City_A never unloaded") + where;
+  else run.ok = true;
+  e.Shutdown();
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  engine::Log::SetConsoleEnabled(false);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tarmac-bench-zones-" + std::to_string(::getpid()));
+  std::printf("bench_zones: %d runs, free mode, full throttle from City_A north to the forest, 60 fps paced, "
+              "headless (nothing drawn), %u hardware threads\n",
+              runs, std::thread::hardware_concurrency());
+  double worst = 0;
+  int failed = 0;
+  for (int r = 0; r < runs; ++r) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Run run = DriveOnce(dir);
+    if (!run.ok) {
+      std::printf("  run %d: %s\n", r + 1, run.why.c_str());
+      ++failed;
+      continue;
+    }
+    const Phase& fl = run.forestLoad;
+    const Phase& cu = run.cityUnload;
+    const double loadMax = *std::max_element(fl.ms.begin(), fl.ms.end());
+    const double unloadMax = *std::max_element(cu.ms.begin(), cu.ms.end());
+    worst = std::max({worst, loadMax, unloadMax});
+    if (std::getenv("BENCH_FRAMES")) {
+      for (const Phase* p : {&fl, &cu}) {
+        for (double f : p->ms) std::printf(" %.2f", f);
+        std::printf("\n");
+      }
+    }
+    std::printf("  run %d: forest load z %.0f..%.0f, %.0f ms, %zu frames: longest %.3f ms, p99 %.3f ms, median %.3f ms | "
+                "City_A unload %zu frames: longest %.3f ms | whole drive median %.3f ms\n",
+                r + 1, fl.startedAt, fl.endedAt, Ms(fl.t1 - fl.t0), fl.ms.size(), loadMax, Percentile(fl.ms, 0.99),
+                Percentile(fl.ms, 0.5), cu.ms.size(), unloadMax, Percentile(run.allMs, 0.5));
+  }
+  std::printf("  longest main-thread frame while a zone streamed: %.3f ms (target: <= %.1f ms)%s\n", worst, TARGET_MS,
+              failed ? "  [some runs failed]" : "");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return failed ? 1 : 0;
+}
