@@ -80,6 +80,7 @@ struct Case {
   bool blend;
   int sample = 0;      // 0 texture(), 1 textureLod(0), 2 texelFetch
   bool clamp = false;
+  int grid = 1;        // each layer cut into grid x grid quads
 };
 
 double ProcessCpuMs() {
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
       {"4 layers, no depth test", 4, false, false, false, 1, 0, false},
       {"4 layers, depth test, each nearer (all shade)", 4, false, true, true, 1, 0, false},
       {"4 layers, depth test, each farther (3 rejected)", 4, false, true, false, 1, 0, false},
+      {"4 layers of 2 048 triangles each, all shade", 4, false, true, true, 1, 0, false, 0, false, 32},
+      {"4 layers of 8 192 triangles each, all shade", 4, false, true, true, 1, 0, false, 0, false, 64},
+      {"4 layers of 8 192 triangles each, 3 rejected", 4, false, true, false, 1, 0, false, 0, false, 64},
       {"4 layers, depth test, 2 varyings", 4, false, true, true, 2, 0, false},
       {"4 layers, blended", 4, false, false, false, 1, 0, true},
       {"4 layers, texture nearest", 4, false, true, true, 1, 1, false},
@@ -174,8 +178,13 @@ int main(int argc, char** argv) {
       std::vector<float> v;
       for (int i = 0; i < c.layers; ++i) {
         float z = c.backToFront ? 0.9f - 0.2f * i : 0.1f + 0.2f * i;
-        const float q[] = {-1, -1, z, 1, -1, z, 1, 1, z, -1, -1, z, 1, 1, z, -1, 1, z};
-        v.insert(v.end(), q, q + 18);
+        const float step = 2.0f / c.grid;
+        for (int gy = 0; gy < c.grid; ++gy)
+          for (int gx = 0; gx < c.grid; ++gx) {
+            const float x0 = -1 + gx * step, y0 = -1 + gy * step, x1 = x0 + step, y1 = y0 + step;
+            const float q[] = {x0, y0, z, x1, y0, z, x1, y1, z, x0, y0, z, x1, y1, z, x0, y1, z};
+            v.insert(v.end(), q, q + 18);
+          }
       }
       const float tiny[] = {0, 0, 0.5f, 0.01f, 0, 0.5f, 0, 0.01f, 0.5f};
       v.insert(v.end(), tiny, tiny + 9);

@@ -24,6 +24,43 @@ TEST_F(OffscreenRenderTest, RedBoxInTheMiddleUnderTheSky) {
   EXPECT_LT(Brightness(top), Brightness(horizon)) << "and pales towards the horizon";
 }
 
+// Full-screen sky frames are drawn without clears, the depth range swapping halves each
+// frame: nothing of an earlier frame may show through or hide what is drawn now.
+TEST_F(OffscreenRenderTest, FramesWithoutClearsLeaveNothingOfTheLastFrame) {
+  AddCamera({0, 0, -5});
+  GameObject* box = AddBox({0, 0, 0}, Vec3(1.5f), Color(0.9f, 0.1f, 0.1f, 1), MaterialShader::Unlit);
+  GameObject* near = AddBox({0, 0, -3}, Vec3(0.5f), Color(0.1f, 0.1f, 0.9f, 1), MaterialShader::Unlit);
+  box->SetActive(false);
+  near->SetActive(false);
+  const Color sky = RenderFrame().PixelAt(WIDTH / 2, HEIGHT / 2);
+  near->SetActive(true);
+  EXPECT_GT(RenderFrame().PixelAt(WIDTH / 2, HEIGHT / 2).z, 0.8f);
+  near->SetActive(false);
+  // Far and near, shown and hidden, over frames of both parities.
+  struct Step {
+    bool shown;
+    float z;
+  };
+  const Step steps[] = {{true, 0}, {false, 0}, {true, 40}, {true, -2}, {false, 0}, {false, 0}, {true, 0}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    box->SetActive(steps[i].shown);
+    box->transform().SetPosition({0, 0, steps[i].z});
+    Image img = RenderFrame();
+    Color centre = img.PixelAt(WIDTH / 2, HEIGHT / 2);
+    if (steps[i].shown) {
+      EXPECT_GT(centre.x, 0.8f) << "frame " << i << ": the box is drawn whatever the last frame held";
+    } else {
+      EXPECT_NEAR(centre.x, sky.x, 0.02f) << "frame " << i << ": only sky";
+      EXPECT_NEAR(centre.z, sky.z, 0.02f) << "frame " << i << ": only sky";
+    }
+  }
+  // A clearing camera in between (the depth then holds the full range) and back.
+  renderer->Pass().clearFreeFrames = false;
+  EXPECT_GT(RenderFrame().PixelAt(WIDTH / 2, HEIGHT / 2).x, 0.8f);
+  renderer->Pass().clearFreeFrames = true;
+  for (int i = 0; i < 2; ++i) EXPECT_GT(RenderFrame().PixelAt(WIDTH / 2, HEIGHT / 2).x, 0.8f) << i;
+}
+
 TEST_F(OffscreenRenderTest, SunLightsTheTopOfABoxMoreThanItsSides) {
   AddCamera({0, 3, -4}, {35, 0, 0});
   GameObject* sun = eng.Create("Sun");

@@ -21,7 +21,7 @@ PassProfiler::~PassProfiler() {
   if (query_ && generation_ == GlContext::LiveGeneration()) glDeleteQueries(1, &query_);
 }
 
-void PassProfiler::Begin(const std::string& label) {
+void PassProfiler::Begin(const std::string& label, long long triangles) {
   if (!enabled || GlContext::LiveGeneration() == 0) return;
   if (open_ >= 0) End();
   if (!query_ || generation_ != GlContext::LiveGeneration()) {
@@ -35,6 +35,8 @@ void PassProfiler::Begin(const std::string& label) {
     entries_.push_back({label});
     open_ = static_cast<int>(entries_.size()) - 1;
   }
+  entries_[open_].triangles += triangles;
+  openTriangles_ = triangles;
   glFinish();
   // ES 3.0 has only the any-samples query; desktop GL counts them.
   counting_ = epoxy_is_desktop_gl();
@@ -52,14 +54,41 @@ void PassProfiler::End() {
     GLuint64 samples = 0;
     glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &samples);
     e.samplesPassed += static_cast<long long>(samples);
+    if (samples == 0) {
+      ++e.hiddenDraws;
+      e.hiddenTriangles += openTriangles_;
+    }
   }
   ++e.draws;
+  last_ = open_;
   open_ = -1;
+}
+
+void PassProfiler::CountCoverage(const std::function<void()>& draw) {
+  if (!enabled || !counting_ || last_ < 0) return;
+  GLint func = GL_LESS;
+  GLboolean depthMask = GL_TRUE, colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  glGetIntegerv(GL_DEPTH_FUNC, &func);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_FALSE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glBeginQuery(GL_SAMPLES_PASSED, query_);
+  draw();
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint64 samples = 0;
+  glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &samples);
+  entries_[last_].samplesCovered += static_cast<long long>(samples);
+  glDepthFunc(static_cast<GLenum>(func));
+  glDepthMask(depthMask);
+  glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+  last_ = -1;
 }
 
 void PassProfiler::Reset() {
   entries_.clear();
-  open_ = -1;
+  open_ = last_ = -1;
   frames_ = 0;
 }
 
@@ -70,9 +99,11 @@ std::string PassProfiler::Report() const {
   for (const Entry& e : entries_) total += e.milliseconds;
   char line[256];
   for (const Entry& e : entries_) {
-    std::snprintf(line, sizeof(line), "  %-34s %6.2f ms %5.1f%%  %7.0fk pixels  %5.1f draws\n", e.label.c_str(),
-                  e.milliseconds / frames, total > 0 ? 100 * e.milliseconds / total : 0, e.samplesPassed / frames / 1000,
-                  e.draws / frames);
+    std::snprintf(line, sizeof(line), "  %-30s %6.2f ms %5.1f%%  %5.0fk pixels drawn of %5.0fk covered  %5.1f draws  %6.0f triangles"
+                  "  (hidden: %4.1f draws, %5.0f triangles)\n",
+                  e.label.c_str(), e.milliseconds / frames, total > 0 ? 100 * e.milliseconds / total : 0,
+                  e.samplesPassed / frames / 1000, e.samplesCovered / frames / 1000, e.draws / frames, e.triangles / frames,
+                  e.hiddenDraws / frames, e.hiddenTriangles / frames);
     out += line;
   }
   std::snprintf(line, sizeof(line), "  %-34s %6.2f ms per frame over %d frames\n", "all measured", total / frames,

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@ class PassProfiler {
     std::string label;
     double milliseconds = 0;
     long long samplesPassed = 0;  // fragments that passed the depth test
+    long long samplesCovered = 0; // fragments rasterised, hidden or not (see CountCoverage)
     int draws = 0;
+    long long triangles = 0;
+    // Draws of which no pixel passed the depth test: what occlusion culling could save.
+    int hiddenDraws = 0;
+    long long hiddenTriangles = 0;
   };
 
   PassProfiler() = default;
@@ -27,8 +33,11 @@ class PassProfiler {
   bool enabled = false;
 
   // Fences, starts the clock and the pixel count for `label`. No-op while off.
-  void Begin(const std::string& label);
+  void Begin(const std::string& label, long long triangles = 0);
   void End();
+  // Draws the piece just measured again with no depth test and no writes, counting every
+  // pixel it covers: the cost of a software rasteriser follows coverage, not what is seen.
+  void CountCoverage(const std::function<void()>& draw);
 
   // Totals since the last Reset, in the order the labels first appeared.
   const std::vector<Entry>& Entries() const { return entries_; }
@@ -41,10 +50,12 @@ class PassProfiler {
  private:
   std::vector<Entry> entries_;
   int open_ = -1;
+  int last_ = -1;
   double start_ = 0;
   unsigned query_ = 0;
   unsigned generation_ = 0;
   int frames_ = 0;
+  long long openTriangles_ = 0;
   bool counting_ = false;
 };
 

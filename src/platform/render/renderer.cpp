@@ -196,6 +196,7 @@ void Renderer::OnRender() {
     glViewport(0, 0, screen.x, screen.y);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pass_.MarkDepthStale();
   }
   const RenderEnvironment env = Environment();
   for (Camera* c : order) RenderCamera(*c, env, screen);

@@ -55,6 +55,8 @@ class Renderer : public EngineSystem {
   std::vector<DrawItem> CollectVisible(const Camera& camera, const CameraProjection& view,
                                        const RenderEnvironment& env) const;
   const RenderStats& LastFrameStats() const { return stats_; }
+  // The GL side of the views, for tuning switches (ScenePass::clearFreeFrames).
+  ScenePass& Pass() { return pass_; }
   // Fenced per-piece timing of each frame, for finding what a view costs (slows the frame).
   PassProfiler& Profiler() { return pass_.Profiler(); }
   const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }

@@ -22,15 +22,14 @@ auto GroupKey(const DrawItem& d) {
                          m.textureScale.y, d.mesh, d.subMesh);
 }
 
-// The sky above the horizon and a narrow band below it: under the band the clear colour
-// (the horizon colour) shows. The rings crowd near the horizon, where the gradient
-// bends most, and the band ends 4 degrees down so the sky touches few pixels that the
-// ground covers anyway.
-MeshData SkyDome() {
+// The whole sky sphere: every pixel that no object covers gets the sky, so a frame needs
+// no colour clear (see RenderView). The rings crowd near the horizon, where the gradient
+// bends most; below 12 degrees down the sky is one colour.
+MeshData SkySphere() {
   constexpr int SEGMENTS = 32;
-  const float elevations[] = {-4, 0, 3, 7, 13, 22, 35, 52, 70, 90};
+  const float elevations[] = {-90, -12, -4, 0, 3, 7, 13, 22, 35, 52, 70, 90};
   const int rings = static_cast<int>(std::size(elevations));
-  MeshData dome;
+  MeshData sky;
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s <= SEGMENTS; ++s) {
       const float e = glm::radians(elevations[r]), a = glm::two_pi<float>() * s / SEGMENTS;
@@ -38,16 +37,16 @@ MeshData SkyDome() {
       v.position = Vec3(std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a));
       v.normal = -v.position;
       v.color = PackColor(Color(1));
-      dome.vertices.push_back(v);
+      sky.vertices.push_back(v);
     }
   // Seen from inside, clockwise as the renderer expects of a front face.
   for (int r = 0; r + 1 < rings; ++r)
     for (int s = 0; s < SEGMENTS; ++s) {
       const std::uint32_t lo = r * (SEGMENTS + 1) + s, hi = lo + SEGMENTS + 1;
-      dome.indices.insert(dome.indices.end(), {lo, hi, lo + 1, lo + 1, hi, hi + 1});
+      sky.indices.insert(sky.indices.end(), {lo, hi, lo + 1, lo + 1, hi, hi + 1});
     }
-  dome.RecalculateBounds();
-  return dome;
+  sky.RecalculateBounds();
+  return sky;
 }
 
 std::string ProfileLabel(const Material& m) {
@@ -77,7 +76,7 @@ bool ScenePass::Init(const std::string& prelude, const std::string& dir) {
   if (!BuildSurface(0, 0, 0) || !sky_.Load(prelude, "", dir, "sky")) return false;
   generation_ = GlContext::LiveGeneration();
   glGenBuffers(1, &instanceBuffer_);
-  skyDome_ = std::make_unique<Mesh>(SkyDome(), "sky dome");
+  skySphere_ = std::make_unique<Mesh>(SkySphere(), "sky");
 
   ready_ = true;
   return true;
@@ -225,16 +224,22 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
     }
     SubMesh sm = g.mesh->Data().GetSubMesh(std::min(g.subMesh, g.mesh->Data().SubMeshCount() - 1));
     if (profiler_.enabled)
-      profiler_.Begin(shadowPass ? std::string("shadow map") : ProfileLabel(*g.material));
+      profiler_.Begin(shadowPass ? std::string("shadow map") : ProfileLabel(*g.material),
+                      (long long)(sm.indexCount / 3) * (long long)g.count);
     const void* first = (void*)(size_t(sm.indexStart) * sizeof(std::uint32_t));
-    if (g.count == 1) {
+    auto draw = [&] {
+      if (g.count == 1)
+        glDrawElements(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first);
+      else
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first, GLsizei(g.count));
+    };
+    if (g.count == 1)
       g.mesh->BindSingleInstance(instances_[g.firstInstance]);
-      glDrawElements(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first);
-    } else {
+    else
       g.mesh->BindInstanceBuffer(instanceBuffer_, g.firstInstance * sizeof(InstanceData));
-      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first, GLsizei(g.count));
-    }
+    draw();
     profiler_.End();
+    if (profiler_.enabled) profiler_.CountCoverage(draw);
     if (shadowPass) {
       ++stats_.shadowDrawCalls;
     } else {
@@ -261,6 +266,9 @@ void ScenePass::RenderShadows(const Mat4& lightViewProj, const std::vector<DrawI
   glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+  // The depth range is context state: the map wants all of it, whatever the screen uses.
+  const DepthConvention screenConvention = depthConvention_;
+  SetDepthConvention(DepthConvention::Full);
   glDepthFunc(GL_LESS);
   glClear(GL_DEPTH_BUFFER_BIT);
   // Slope-scaled offset keeps lit faces from shadowing themselves (acne).
@@ -274,6 +282,7 @@ void ScenePass::RenderShadows(const Mat4& lightViewProj, const std::vector<DrawI
   shadow_.Set("uLightViewProj", lightViewProj);
   DrawGroups(&shadow_, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  SetDepthConvention(screenConvention);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
@@ -300,7 +309,7 @@ void ScenePass::SetFrameUniforms(ShaderProgram& p, const ViewSetup& view, const 
 }
 
 void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
-  if (!skyDome_->Upload()) return;
+  if (!skySphere_->Upload()) return;
   sky_.Use();
   sky_.Set("uViewRotProj", view.projection.Projection() * Mat4(glm::mat3(view.projection.View())));
   sky_.Set("uSkyTop", Rgb(env.skyTop));
@@ -308,22 +317,68 @@ void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
   sky_.Set("uSkyGround", Rgb(env.skyGround));
   sky_.Set("uSunDir", glm::normalize(env.sunDirection));
   sky_.Set("uSunColor", Rgb(env.sunColor));
-  // Drawn after the opaque world, at the far plane, with the depth test on and no depth
-  // write: only the pixels that nothing covers are shaded. A depth-rejected pixel costs a
-  // software rasteriser about half a shaded one, far less than shading the whole dome
-  // first and then painting the city over most of it.
+  // Drawn after the opaque world, at the far plane, with the depth test on: only the
+  // pixels that nothing covers are shaded. A depth-rejected pixel costs a software
+  // rasteriser about half a shaded one, far less than shading the whole sky first and
+  // painting the city over most of it. It writes its depth (the far value) so that a
+  // frame without a clear leaves no depth of an older frame behind.
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(skyDome_->Vao());
-  profiler_.Begin("sky");
-  glDrawElements(GL_TRIANGLES, GLsizei(skyDome_->Data().indices.size()), GL_UNSIGNED_INT, nullptr);
-  profiler_.End();
-  glBindVertexArray(0);
+  glDepthFunc(depthLessEqual_);
   glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(skySphere_->Vao());
+  profiler_.Begin("sky");
+  auto draw = [&] { glDrawElements(GL_TRIANGLES, GLsizei(skySphere_->Data().indices.size()), GL_UNSIGNED_INT, nullptr); };
+  draw();
+  profiler_.End();
+  profiler_.CountCoverage(draw);
+  glBindVertexArray(0);
+  glDepthFunc(depthLess_);
   ++stats_.drawCalls;
+}
+
+void ScenePass::SetDepthConvention(DepthConvention c) {
+  depthConvention_ = c;
+  const float nearDepth = c == DepthConvention::OddFrame ? 1.0f : 0.0f;
+  const float farDepth = c == DepthConvention::Full ? 1.0f : 0.5f;
+  if (epoxy_is_desktop_gl())
+    glDepthRange(nearDepth, farDepth);
+  else
+    glDepthRangef(nearDepth, farDepth);
+  depthLess_ = c == DepthConvention::OddFrame ? GL_GREATER : GL_LESS;
+  depthLessEqual_ = c == DepthConvention::OddFrame ? GL_GEQUAL : GL_LEQUAL;
+}
+
+void ScenePass::ClearView(const ViewSetup& view, bool partial) {
+  glDepthMask(GL_TRUE);
+  profiler_.Begin("clear");
+  if (view.clear == ClearMode::Sky && !partial && clearFreeFrames) {
+    // No clear at all: the sky covers every pixel the world leaves, and the depth range
+    // swaps halves each frame, so every depth left from the last frame lies behind
+    // whatever this frame draws (odd frames keep 1..0.5 and test GREATER). The two clears
+    // of a 1280x720 frame are a tenth of a software rasteriser's time.
+    SetDepthConvention(depthConvention_ == DepthConvention::EvenFrame ? DepthConvention::OddFrame
+                                                                      : DepthConvention::EvenFrame);
+    if (depthStale_) {
+      // Something wrote depth in the full range since: start the halves over.
+      glClearDepth(depthConvention_ == DepthConvention::OddFrame ? 0.0 : 1.0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glClearDepth(1.0);
+      depthStale_ = false;
+    }
+  } else if (view.clear == ClearMode::Nothing) {
+    // Draws over what is there, in the depth the last view left.
+  } else {
+    SetDepthConvention(DepthConvention::Full);
+    if (view.clear == ClearMode::SolidColor) {
+      glClearColor(view.background.x, view.background.y, view.background.z, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);  // Sky (drawn over everything left) or DepthOnly
+    }
+    depthStale_ = true;
+  }
+  profiler_.End();
 }
 
 void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& items, const RenderEnvironment& env) {
@@ -337,19 +392,10 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
   }
-  glDepthMask(GL_TRUE);
-  profiler_.Begin("clear");
-  if (view.clear == ClearMode::SolidColor || view.clear == ClearMode::Sky) {
-    const Color& c = view.clear == ClearMode::Sky ? env.skyHorizon : view.background;
-    glClearColor(c.x, c.y, c.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (view.clear == ClearMode::DepthOnly) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
-  profiler_.End();
+  ClearView(view, partial);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  glDepthFunc(depthLess_);
   // Generated meshes wind clockwise seen from outside; see MeshGenerator.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
@@ -376,6 +422,7 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glDepthFunc(depthLess_);
     DrawGroups(nullptr, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -74,6 +74,12 @@ class ScenePass {
   void SkipShadows() { shadowsThisFrame_ = false; }
   void RenderView(const ViewSetup& view, const std::vector<DrawItem>& items, const RenderEnvironment& env);
 
+  // Full-screen sky views skip both clears (see ClearView); off, every view clears.
+  bool clearFreeFrames = true;
+  // The back buffer's depth was written outside ScenePass (a plain clear): the next
+  // clear-free view must clear once.
+  void MarkDepthStale() { depthStale_ = true; }
+
   const RenderStats& Stats() const { return stats_; }
   // Per-piece timing of the frame (off unless switched on; see PassProfiler).
   PassProfiler& Profiler() { return profiler_; }
@@ -90,6 +96,11 @@ class ScenePass {
     int queue;
     bool receiveShadows;
   };
+  // Which part of the depth buffer a view uses: all of it, or one half that alternates
+  // between frames so that no clear is needed.
+  enum class DepthConvention { Full, EvenFrame, OddFrame };
+  void SetDepthConvention(DepthConvention c);
+  void ClearView(const ViewSetup& view, bool partial);
   ShaderProgram& ProgramFor(const Material& m, bool receiveShadows);
   bool BuildSurface(int unlit, int textured, int shadowed);
   bool CreateShadowMap();
@@ -108,7 +119,7 @@ class ScenePass {
   const ViewSetup* frameView_ = nullptr;  // the view being drawn, for variants built mid-view
   const RenderEnvironment* frameEnv_ = nullptr;
   ShaderProgram sky_, shadow_;
-  std::unique_ptr<Mesh> skyDome_;
+  std::unique_ptr<Mesh> skySphere_;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
@@ -120,6 +131,9 @@ class ScenePass {
   std::vector<size_t> order_;
   RenderStats stats_;
   PassProfiler profiler_;
+  DepthConvention depthConvention_ = DepthConvention::Full;
+  unsigned depthLess_ = 0x0201, depthLessEqual_ = 0x0203;  // GL_LESS, GL_LEQUAL
+  bool depthStale_ = true;
 };
 
 }  // namespace engine
