@@ -68,10 +68,11 @@ void VehicleVarnelCameraController::DoSmoothFollow(float dt) {
   engine::GameObject* t = target.Get();
   if (!t) return;
   const CameraSmoothFollowSettings& s = smoothFollowSettings;
+  // A paused frame (dt 0) leaves the camera where it is: placing it again from its own
+  // heading would creep, frame after frame, while the car stands still.
+  if (dt <= 0.0f) return;
   const engine::Vec3 targetPos = t->transform().position();
-
-  // A paused frame (dt 0) measures no motion rather than dividing by zero.
-  engine::Vec3 v = dt > 0.0f ? (targetPos - m_smoothLastPos) / dt : engine::Vec3(0, 0, 0);
+  engine::Vec3 v = (targetPos - m_smoothLastPos) / dt;
   m_smoothLastPos = targetPos;
   v.y = 0.0f;
   // Below walking pace the heading holds, so a car at rest does not swing the camera.

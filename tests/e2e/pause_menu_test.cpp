@@ -1,14 +1,28 @@
 // The pause screen in the running game, headless: pausing from the HUD and with the back
-// key, the back-key sequence, settings changed while paused, and the exit to the menu.
+// key, the back-key sequence, settings changed while paused, the exit to the menu, and
+// everything that game time drives standing still while paused.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "app/manager_scenario_loader.h"
 #include "menus/gui_game_menu.h"
 #include "menus/manager_game_menu.h"
 #include "menus/manager_player_settings.h"
+#include "vehicle/gui_drive.h"
+#include "vehicle/manager_car_loader.h"
+#include "vehicle/manager_drive.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/traffic/traffic_car.h"
+#include "platform/traffic/traffic_manager.h"
 #include "platform/ui/ui_slider.h"
 #include "scripted_game.h"
 
@@ -22,9 +36,10 @@ class PauseMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = true});
+    if (withPhysics) game->engine().AddSystem(std::make_unique<engine::PhysicsWorld>(game->engine()));
     ASSERT_TRUE(game->WaitForScene(1));
     game->Step(2);
-    game->Play("0 click BtDrive\n+0.2 click BtFreeMode\n", 0);
+    game->Play("0 click BtDrive\n+0.2 click " + modeButton + "\n", 0);
     ASSERT_TRUE(game->WaitForScene(GAME_SCENE));
     Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
     bool done = false;
@@ -47,6 +62,8 @@ class PauseMenuTest : public ::testing::Test {
     EXPECT_EQ(panel->activeSelf(), paused);
   }
 
+  std::string modeButton = "BtFreeMode";
+  bool withPhysics = false;
   TempDataDir dir;
   std::unique_ptr<ScriptedGame> game;
   Manager_GameMenu* menu = nullptr;
@@ -117,6 +134,127 @@ TEST_F(PauseMenuTest, MusicPlaysAndExitReachesTheMenuWithTimeRunningAndTheListen
   EXPECT_FLOAT_EQ(game->engine().time().timeScale(), 1.0f);
   EXPECT_FALSE(menu->audioSource->isPlaying());
   EXPECT_TRUE(engine::AudioListener::pause(game->engine()));
+}
+
+// Counts waits in game time and in real time, and one delayed call by name.
+class Clocks : public engine::Component {
+ public:
+  int gameTicks = 0;
+  int realTicks = 0;
+  bool invoked = false;
+
+  void Start() override {
+    StartRoutine(Tick(false), "GameTicks");
+    StartRoutine(Tick(true), "RealTicks");
+    Invoke("Delayed", 0.5f, [this] { invoked = true; });
+  }
+
+ private:
+  engine::Routine Tick(bool real) {
+    for (;;) {
+      if (real) {
+        co_await engine::WaitForSecondsRealtime{0.1f};
+        ++realTicks;
+      } else {
+        co_await engine::WaitForSeconds{0.1f};
+        ++gameTicks;
+      }
+    }
+  }
+};
+
+// Where everything that moves with game time stands, and how far every sound has played.
+struct Snapshot {
+  engine::Vec3 car, carVelocity, camera;
+  engine::Quat cameraRotation;
+  std::map<const engine::TrafficCar*, engine::Vec3> traffic;
+  std::map<const engine::AudioSource*, float> sounds;
+};
+
+class PauseFreezeTest : public PauseMenuTest {
+ protected:
+  PauseFreezeTest() {
+    modeButton = "BtTrafficMode";
+    withPhysics = true;
+  }
+
+  Snapshot Take() {
+    Snapshot s;
+    engine::GameObject* car = Manager_CarLoader::instance()->playerCar();
+    EXPECT_NE(car, nullptr);
+    if (car) {
+      s.car = car->transform().position();
+      if (auto* body = car->GetComponent<engine::Rigidbody>()) s.carVelocity = body->velocity();
+    }
+    if (engine::Camera* cam = engine::Camera::Main(game->engine())) {
+      s.camera = cam->transform().position();
+      s.cameraRotation = cam->transform().rotation();
+    }
+    for (engine::TrafficCar* t : game->engine().FindObjectsOfType<engine::TrafficCar>())
+      s.traffic[t] = t->transform().position();
+    for (engine::AudioSource* a : game->engine().FindObjectsOfType<engine::AudioSource>())
+      if (a->isPlaying()) s.sounds[a] = a->time();
+    return s;
+  }
+};
+
+TEST_F(PauseFreezeTest, EverythingDrivenByGameTimeStandsStillWhilePausedAndGoesOnAfter) {
+  // The game scene may not list traffic cars yet: give its traffic the three templates.
+  auto* traffic = game->engine().FindObjectOfType<engine::TrafficManager>();
+  ASSERT_NE(traffic, nullptr);
+  if (traffic->carTemplates.empty())
+    traffic->carTemplates = {{"templates/cars/traffic_sedan.json"}, {"templates/cars/traffic_hatch.json"},
+                             {"templates/cars/traffic_van.json"}};
+  // Drive off with the gas held, so the car, its camera and the traffic are all moving.
+  ASSERT_TRUE(game->StepUntil([] { return Manager_CarLoader::instance()->playerCar() != nullptr; }));
+  // The gas held as the HUD's pedal holds it (a scripted press would share its finger
+  // with the clicks below).
+  GUI_Drive* hud = Manager_Drive::instance()->guiDrive.Get();
+  ASSERT_NE(hud, nullptr);
+  hud->Gas(true);
+  game->Step(90);
+  ASSERT_TRUE(game->StepUntil([&] { return !game->engine().FindObjectsOfType<engine::TrafficCar>().empty(); }, 600))
+      << "no traffic around the car";
+  engine::GameObject* holder = game->engine().CreateGameObject("Clocks");
+  Clocks* clocks = holder->AddComponent<Clocks>();
+  game->Step(20);
+  ASSERT_GT(clocks->gameTicks, 0);
+
+  game->Play("0 click BtPause\n", 1);
+  ExpectPaused(true);
+  const Snapshot before = Take();
+  const int gameTicks = clocks->gameTicks, realTicks = clocks->realTicks;
+  EXPECT_GT(glm::length(before.carVelocity), 1.0f) << "the car should be rolling when the game pauses";
+  EXPECT_FALSE(before.sounds.empty()) << "the music and the engine play";
+
+  game->Step(120);  // two seconds of real time, gas still held
+  const Snapshot paused = Take();
+  EXPECT_EQ(paused.car, before.car);
+  EXPECT_EQ(paused.carVelocity, before.carVelocity);
+  EXPECT_EQ(paused.camera, before.camera);
+  EXPECT_EQ(paused.cameraRotation, before.cameraRotation);
+  EXPECT_EQ(paused.traffic, before.traffic) << "traffic cars moved, appeared or went while paused";
+  EXPECT_EQ(paused.sounds, before.sounds) << "a sound played on while paused";
+  EXPECT_EQ(clocks->gameTicks, gameTicks);
+  EXPECT_FALSE(clocks->invoked);
+  EXPECT_GE(clocks->realTicks, realTicks + 15) << "real-time waits keep running while paused";
+
+  game->Play("0 click BtResume\n", 60);
+  ExpectPaused(false);
+  const Snapshot after = Take();
+  EXPECT_GT(glm::distance(after.car, before.car), 0.5f);
+  EXPECT_NE(after.camera, before.camera);
+  int moved = 0;
+  for (const auto& [t, pos] : before.traffic)
+    if (auto it = after.traffic.find(t); it != after.traffic.end() && glm::distance(it->second, pos) > 0.1f) ++moved;
+  EXPECT_GT(moved, 0) << "the traffic goes on after the resume";
+  for (const auto& [source, t] : before.sounds)
+    if (auto it = after.sounds.find(source); it != after.sounds.end()) {
+      EXPECT_NE(it->second, t);
+    }
+  EXPECT_GT(clocks->gameTicks, gameTicks);
+  EXPECT_TRUE(clocks->invoked);
+  hud->Gas(false);
 }
 
 }  // namespace
