@@ -13,6 +13,17 @@ class Manager_Ads : public Singleton<Manager_Ads> {
 
   // Enters the driving state and re-arms the ads clock with the full delay.
   void InitializeAdsOnGame();
+  // The pause menu opened: the paused state (the pause interstitial comes with the
+  // advertising issue).
+  void ChangeToPauseBehaviour();
+  // The pause menu closed: back to the driving state.
+  void ResumePause();
+  // The pause menu's exit to the main menu.
+  void ChangeToMenuBehaviour();
+
+  // The state the manager is in: driving (both false), paused, or on the menu.
+  bool gameIsPaused = false;
+  bool gameOnMenu = true;
 
   // How often the driving state was entered, so the scene flow can be checked.
   int initializeAdsOnGameCalls = 0;

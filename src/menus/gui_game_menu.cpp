@@ -1,5 +1,6 @@
 #include "menus/gui_game_menu.h"
 
+#include "ads/manager_ads.h"
 #include "app/android_back_button.h"
 #include "menus/manager_game_menu.h"
 #include "menus/manager_player_settings.h"
@@ -40,7 +41,10 @@ void GUI_GameMenu::Pause() {
   Manager_GameMenu* menu = Manager_GameMenu::instance();
   if (pnPause) pnPause->SetActive(true);
   if (menu) menu->Mute();
+  // The checkpoint arrow hides here once the checkpoint course has one.
   if (menu) menu->gameIsPaused = true;
+  // May show an interstitial at once, which hides the panel until it ends.
+  if (Manager_Ads* ads = Manager_Ads::instance()) ads->ChangeToPauseBehaviour();
   RefreshControlsType();
   RefreshLanguage();
   // Physics, traffic and game-time waits all stand still with game time.
@@ -50,13 +54,16 @@ void GUI_GameMenu::Pause() {
 void GUI_GameMenu::Resume() {
   Manager_GameMenu* menu = Manager_GameMenu::instance();
   if (Manager_Drive* drive = Manager_Drive::instance()) drive->Resume();
+  // The checkpoint arrow shows again here once the checkpoint course has one.
   if (pnPause) pnPause->SetActive(false);
   if (menu) menu->Unmute();
   if (menu) menu->gameIsPaused = false;
+  if (Manager_Ads* ads = Manager_Ads::instance()) ads->ResumePause();
   engine().time().SetTimeScale(1.0f);
 }
 
 void GUI_GameMenu::Exit() {
+  if (Manager_Ads* ads = Manager_Ads::instance()) ads->ChangeToMenuBehaviour();
   if (Manager_GameMenu* menu = Manager_GameMenu::instance()) {
     menu->gameIsPaused = false;
     engine().time().SetTimeScale(1.0f);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ads/manager_ads.h"
 #include "app/manager_scenario_loader.h"
 #include "menus/gui_game_menu.h"
 #include "menus/manager_game_menu.h"
@@ -57,6 +58,10 @@ class PauseMenuTest : public ::testing::Test {
     EXPECT_EQ(menu->gameIsPaused, paused);
     EXPECT_FLOAT_EQ(game->engine().time().timeScale(), paused ? 0.0f : 1.0f);
     EXPECT_EQ(engine::AudioListener::pause(game->engine()), paused);
+    Manager_Ads* ads = Manager_Ads::instance();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->gameIsPaused, paused);
+    EXPECT_FALSE(ads->gameOnMenu);
     engine::GameObject* panel = menu->guiGameMenu->pnPause.Get();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->activeSelf(), paused);
@@ -130,6 +135,7 @@ TEST_F(PauseMenuTest, MusicPlaysAndExitReachesTheMenuWithTimeRunningAndTheListen
   EXPECT_TRUE(menu->audioSource->isPlaying());
   game->Play("0 click BtPause\n+0.2 click BtExit\n", 0);
   EXPECT_TRUE(game->WaitForScene(MENU_SCENE));
+  EXPECT_TRUE(Manager_Ads::instance()->gameOnMenu);
   EXPECT_FALSE(menu->gameIsPaused);
   EXPECT_FLOAT_EQ(game->engine().time().timeScale(), 1.0f);
   EXPECT_FALSE(menu->audioSource->isPlaying());
