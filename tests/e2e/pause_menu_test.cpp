@@ -12,6 +12,7 @@
 #include "menus/gui_game_menu.h"
 #include "menus/manager_game_menu.h"
 #include "menus/manager_player_settings.h"
+#include "menus/widgets/selectable_button.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
@@ -24,7 +25,9 @@
 #include "platform/render/camera.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_manager.h"
+#include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_sprite.h"
 #include "scripted_game.h"
 
 namespace tarmac::e2e {
@@ -101,15 +104,27 @@ TEST_F(PauseMenuTest, SettingsChangedWhilePausedAreStoredAndApplied) {
   game->Play("0 click BtPause\n");
   ExpectPaused(true);
 
-  game->Play("0 click BtSteer\n");
-  EXPECT_EQ(settings->GetTypeControl(), TypeControl::STEER);
+  // The chosen control type: its button fades to orange behind the white caption, the
+  // others to the dimmed grey.
+  auto colorOf = [&](const char* name) { return game->Find(name)->GetComponent<engine::UISprite>()->color; };
   game->Play("0 click BtTilt\n");
   EXPECT_EQ(settings->GetTypeControl(), TypeControl::ACCEL);
+  game->Play("0 click BtSteer\n", 30);
+  EXPECT_EQ(settings->GetTypeControl(), TypeControl::STEER);
+  const engine::Color chosen = game->Find("BtSteer")->GetComponent<SelectableButton>()->defaultColor;
+  const engine::Color caption = game->Find("LbSteer")->GetComponent<engine::UILabel>()->color;
+  EXPECT_EQ(colorOf("BtSteer"), chosen);
+  EXPECT_GT(std::abs(chosen.z - caption.z), 0.4f) << "the caption must stand out from the chosen button";
+  EXPECT_EQ(colorOf("BtArrows"), colorOf("BtTilt"));
+  EXPECT_NE(colorOf("BtArrows"), chosen);
 
+  const Units unitsChanged = unitsBefore == Units::KMH ? Units::MPH : Units::KMH;
   game->Play("0 click TgUnits\n");
-  EXPECT_NE(settings->GetUnits(), unitsBefore);
+  EXPECT_EQ(settings->GetUnits(), unitsChanged);
   game->Play("0 click TgUnits\n");
   EXPECT_EQ(settings->GetUnits(), unitsBefore);
+  game->Play("0 click TgUnits\n");
+  EXPECT_EQ(settings->GetUnits(), unitsChanged);
 
   auto* slider = game->Find("SlVolume")->GetComponent<engine::UISlider>();
   ASSERT_NE(slider, nullptr);
@@ -118,16 +133,26 @@ TEST_F(PauseMenuTest, SettingsChangedWhilePausedAreStoredAndApplied) {
   ASSERT_NE(menu->audioSource.Get(), nullptr);
   EXPECT_FLOAT_EQ(menu->audioSource->volume(), 0.3f);
 
-  for (Language expected : {Language::Spanish, Language::Portuguese, Language::English}) {
+  auto text = [&](const char* label) { return game->Find(label)->GetComponent<engine::UILabel>()->text; };
+  const struct {
+    Language language;
+    const char* resume;
+  } cycle[] = {{Language::Spanish, "Continuar"}, {Language::Portuguese, "Continuar"}, {Language::English, "Resume"},
+               {Language::Spanish, "Continuar"}};
+  for (const auto& step : cycle) {
     game->Play("0 click MtLanguage\n");
-    EXPECT_EQ(settings->GetLanguage(), expected);
+    EXPECT_EQ(settings->GetLanguage(), step.language);
+    EXPECT_EQ(text("LbResume"), step.resume);
   }
-  game->Play("0 click MtLanguage\n");
-  EXPECT_EQ(settings->GetLanguage(), Language::Spanish);
+  EXPECT_EQ(text("LbPause"), "En pausa");
 
   game->Play("0 click BtResume\n");
   ExpectPaused(false);
-  EXPECT_EQ(settings->GetTypeControl(), TypeControl::ACCEL);
+  // The HUD takes the new control type and units on the resume.
+  EXPECT_TRUE(game->Find("Steer")->GetComponent<engine::UIWidget>()->visible);
+  EXPECT_FALSE(game->Find("Arrows")->GetComponent<engine::UIWidget>()->visible);
+  EXPECT_EQ(text("LbSpeedUnit"), unitsChanged == Units::MPH ? "MPH" : "KMH");
+  EXPECT_FLOAT_EQ(menu->audioSource->volume(), 0.3f);
 }
 
 TEST_F(PauseMenuTest, MusicPlaysAndExitReachesTheMenuWithTimeRunningAndTheListenerPaused) {
