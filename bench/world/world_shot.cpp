@@ -1,7 +1,7 @@
 // Loads world scenes additively with a camera at a chosen spot and writes a PNG: the
 // way to look at a zone without playing the game up to it.
 //
-//   SDL_VIDEODRIVER=offscreen ./bench/world/world_shot out.png --scenes 4,5 \
+//   SDL_VIDEODRIVER=offscreen ./bench/world/world_shot out.png --scenes 4,5
 //       --pos 0,12,-60 --rot 12,0,0 [--size 1280x720] [--car templates/player_car.json]
 //       [--at x,y,z,yaw] [--anchor ThirdPerson] [--frames 3] [--probe x,z]...
 //
@@ -15,6 +15,7 @@
 
 #include <map>
 
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -34,6 +35,15 @@ std::vector<float> Floats(const std::string& s) {
 }
 
 }  // namespace
+
+// "Parent/Child" of the collider's object, to tell which generator made what a probe hit.
+std::string ColliderPath(const engine::Collider* c) {
+  if (!c) return "?";
+  std::string path = c->gameObject()->name();
+  for (const engine::Transform* t = c->gameObject()->transform().parent(); t; t = t->parent())
+    path = t->gameObject()->name() + "/" + path;
+  return path;
+}
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -88,7 +98,8 @@ int main(int argc, char** argv) {
   for (const auto& p : probes) {
     if (p.size() < 2) continue;
     auto hit = PhysicsWorld::Of(world.engine())->Raycast(Vec3(p[0], 500, p[1]), Vec3(0, -1, 0), 1000);
-    if (hit) std::printf("probe %.2f,%.2f: ground at %.3f\n", p[0], p[1], hit->point.y);
+    if (hit)
+      std::printf("probe %.2f,%.2f: ground at %.3f (%s)\n", p[0], p[1], hit->point.y, ColliderPath(hit->collider).c_str());
     else std::printf("probe %.2f,%.2f: no ground\n", p[0], p[1]);
   }
   if (!car.empty()) {

@@ -7,14 +7,20 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/game_install.h"
 #include "app/world/world_generator.h"
 #include "app/world/world_lane_graph.h"
+#include "app/world/model_renderer.h"
 #include "app/world/zone_files.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "vehicle/paint_car.h"
+#include "vehicle/vehicle_varnel_input.h"
 #include "world_support/world_harness.h"
 
 namespace tarmac {
@@ -142,7 +148,8 @@ TEST(WorldScenes, LanesRunOnDrivableGroundAndLeadOn) {
       auto hit = Ground(*w, p);
       if (!hit || std::abs(hit->point.y - p.y) > 0.4f) {
         if (offGround++ < 5) ADD_FAILURE() << "lane " << l << " at " << d << " m: (" << p.x << ", " << p.y << ", " << p.z
-                                           << ") ground " << (hit ? hit->point.y : -999.0f);
+                                           << ") ground " << (hit ? hit->point.y : -999.0f) << " on "
+                                           << (hit && hit->collider ? hit->collider->gameObject()->name() : "nothing");
       }
     }
     for (int next : g.lanes[l].successors)
@@ -189,6 +196,69 @@ TEST(WorldScenes, ZoneVolumesGiveTheZoneTimeToLoad) {
     EXPECT_LT(gap["Load"], gap["Unload"]) << zone;
     EXPECT_GE(gap["Load"], 60.0f * 1.5f) << zone;
   }
+}
+
+// The player car's brake lights are the two lamp objects at its tail, wired to the input
+// that sizes them: nothing shows at rest, they swell while braking and go on release.
+TEST(CarTemplates, PlayerCarBrakeLightsShowOnlyWhileBraking) {
+  auto w = MakeWorld();
+  ASSERT_TRUE(w->LoadScene(PERSISTENT));
+  engine::GameObject* car = w->SpawnCar("templates/cars/player_car.json", Vec3(2.25f, 0.05f, 200), 0);
+  ASSERT_NE(car, nullptr);
+  auto* input = car->GetComponent<VehicleVarnelInput>();
+  ASSERT_NE(input, nullptr);
+  ASSERT_EQ(input->brakeLights.size(), 2u);
+  std::vector<engine::GameObject*> lights;
+  for (const auto& ref : input->brakeLights) {
+    ASSERT_NE(ref.Get(), nullptr) << "a brake light reference that points nowhere";
+    lights.push_back(ref.Get());
+  }
+  EXPECT_EQ(lights[0]->name(), "BrakeLightLeft");
+  EXPECT_EQ(lights[1]->name(), "BrakeLightRight");
+  auto size = [&](engine::GameObject* l) { return l->transform().localScale().x; };
+  w->StepSeconds(0.5);
+  for (auto* l : lights) {
+    EXPECT_TRUE(l->activeInHierarchy());
+    EXPECT_EQ(size(l), 0.0f) << l->name() << " lit at rest";
+    // Behind the tail: the car's back is at z = -2.03.
+    EXPECT_LT(l->transform().localPosition().z, -2.03f);
+  }
+  input->Brake(true);
+  w->StepSeconds(1.0);
+  for (auto* l : lights) EXPECT_GT(size(l), 0.5f) << l->name();
+  input->Brake(false);
+  w->StepSeconds(1.0);
+  for (auto* l : lights) EXPECT_EQ(size(l), 0.0f) << l->name();
+}
+
+// Each traffic shape is painted through its own body renderer in paint group 0 (the
+// group the traffic colours come from), and the paint reaches that renderer only.
+TEST(CarTemplates, TrafficShapesArePaintedOnTheirBody) {
+  auto w = MakeWorld();
+  ASSERT_TRUE(w->LoadScene(PERSISTENT));
+  std::set<std::string> bodies;
+  float x = 0;
+  for (const char* shape : {"sedan", "hatch", "van"}) {
+    engine::GameObject* car =
+        w->SpawnCar(std::string("templates/cars/traffic_") + shape + ".json", Vec3(x += 10, 0.05f, 200), 0);
+    ASSERT_NE(car, nullptr) << shape;
+    auto* paint = car->GetComponent<PaintCar>();
+    ASSERT_NE(paint, nullptr) << shape;
+    EXPECT_EQ(paint->paintGroup, PaintCar::PaintGroup::paintGroup0) << shape;
+    ASSERT_EQ(paint->carRenderer.size(), 1u) << shape;
+    auto* body = dynamic_cast<ModelRenderer*>(paint->carRenderer[0].Get());
+    ASSERT_NE(body, nullptr) << shape;
+    EXPECT_EQ(body->gameObject()->name(), "Body") << shape;
+    bodies.insert(body->model());
+    auto* windows = car->transform().Find("Model/Windows")->gameObject()->GetComponent<engine::MeshRenderer>();
+    const engine::Color glassBefore = windows->sharedMaterial()->color();
+    const engine::Color blue(0.1f, 0.2f, 0.9f, 1);
+    paint->IniPaintMaterials(blue);
+    ASSERT_NE(body->material(), nullptr);
+    EXPECT_EQ(body->material()->color(), blue) << shape;
+    EXPECT_EQ(windows->sharedMaterial()->color(), glassBefore) << shape << ": the paint spilt onto the glass";
+  }
+  EXPECT_EQ(bodies.size(), 3u) << "three different body shapes";
 }
 
 }  // namespace

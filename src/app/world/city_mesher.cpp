@@ -96,8 +96,8 @@ void AddSlab(MeshBuilder& ground, GeneratedContent& out, const Block& blk, float
     ground.FlatRect(cx + 2, cz - 2, ix1, cz + 2, y + 0.01f, GRAVEL);
   }
   AddKerbs(ground, blk.x0, blk.z0, blk.x1, blk.z1);
-  out.boxes.push_back({Vec3((blk.x0 + blk.x1) * 0.5f, y - 0.25f, (blk.z0 + blk.z1) * 0.5f),
-                       Vec3(blk.x1 - blk.x0, 0.5f, blk.z1 - blk.z0), 0});
+  out.groundBoxes.push_back({Vec3((blk.x0 + blk.x1) * 0.5f, y - 0.25f, (blk.z0 + blk.z1) * 0.5f),
+                             Vec3(blk.x1 - blk.x0, 0.5f, blk.z1 - blk.z0), 0});
 }
 
 // The pavement around the outside of the city, with gaps where exits run through.
@@ -132,7 +132,8 @@ void AddOuterPavement(MeshBuilder& ground, GeneratedContent& out, const CityPlan
         float z0 = alongX ? s.z0 : from, z1 = alongX ? s.z1 : c0;
         AddGroundTiles(ground, x0, z0, x1, z1, SLAB, PAVEMENT, 20);
         AddKerbs(ground, x0, z0, x1, z1);
-        out.boxes.push_back({Vec3((x0 + x1) * 0.5f, SLAB - 0.25f, (z0 + z1) * 0.5f), Vec3(x1 - x0, 0.5f, z1 - z0), 0});
+        out.groundBoxes.push_back(
+            {Vec3((x0 + x1) * 0.5f, SLAB - 0.25f, (z0 + z1) * 0.5f), Vec3(x1 - x0, 0.5f, z1 - z0), 0});
       }
       from = c1;
     }
@@ -238,7 +239,7 @@ GeneratedContent BuildCityContent(const CityPlan& plan, const std::atomic<bool>&
     AddGroundTiles(verge, ax1, az0, plan.maxX, az1, 0, VERGE, 20);
     batch.Add(WorldMaterial::Ground, verge.Finish());
     Vec3 c((plan.minX + plan.maxX) * 0.5f, -0.5f, (plan.minZ + plan.maxZ) * 0.5f);
-    out.boxes.push_back({c, Vec3(plan.maxX - plan.minX, 1.0f, plan.maxZ - plan.minZ), 0});
+    out.groundBoxes.push_back({c, Vec3(plan.maxX - plan.minX, 1.0f, plan.maxZ - plan.minZ), 0});
   }
   for (const CityPlan::Segment& s : plan.segments) {
     MeshBuilder road, paint;

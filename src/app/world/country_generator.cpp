@@ -63,17 +63,13 @@ std::vector<Vec3> Side(const std::vector<Vec3>& line, float offset, float y) {
 
 void AddRoad(const std::vector<Vec3>& line, float w, const std::vector<Vec3>& gaps, ContentBatcher& batch,
              GeneratedContent& out) {
+  // The roads lie on the flat ground at 0, whose box collider carries the cars.
   const size_t PIECE = 10;
-  MeshColliderSpec col;
-  col.name = "Road";
   for (size_t from = 0; from + 1 < line.size(); from += PIECE) {
     size_t to = std::min(line.size() - 1, from + PIECE);
     std::vector<Vec3> piece(line.begin() + from, line.begin() + to + 1);
     MeshBuilder road, shoulder, paint, rails;
     engine::MeshData surface = engine::MeshGenerator::RoadStrip(piece, w, ASPHALT, 0.0f, 1.0f, 8.0f);
-    auto base = std::uint32_t(col.vertices.size());
-    for (const auto& v : surface.vertices) col.vertices.push_back(v.position);
-    for (std::uint32_t i : surface.indices) col.indices.push_back(base + i);
     road.Append(surface, Mat4(1));
     shoulder.Append(engine::MeshGenerator::RoadStrip(piece, w + 4.0f, GRAVEL, -0.02f, 1.0f, 8.0f), Mat4(1));
     for (float side : {-1.0f, 1.0f})
@@ -109,7 +105,6 @@ void AddRoad(const std::vector<Vec3>& line, float w, const std::vector<Vec3>& ga
     batch.Add(WorldMaterial::Marking, paint.Finish());
     batch.Add(WorldMaterial::Buildings, rails.Finish());
   }
-  out.meshes.push_back(std::move(col));
 }
 
 // The land around the zones, cut along every zone edge so that nothing lies under a zone.
@@ -124,8 +119,6 @@ void AddGround(const CountryParams& p, const std::vector<ZoneFile>& zones,
       zs.insert({zf.minZ, zf.maxZ});
     }
   std::vector<float> X(xs.begin(), xs.end()), Z(zs.begin(), zs.end());
-  MeshColliderSpec col;
-  col.name = "Ground";
   for (size_t j = 0; j + 1 < Z.size(); ++j) {
     MeshBuilder b;
     for (size_t i = 0; i + 1 < X.size(); ++i) {
@@ -133,12 +126,6 @@ void AddGround(const CountryParams& p, const std::vector<ZoneFile>& zones,
       const ZoneFile* inside = nullptr;
       for (const ZoneFile& zf : zones)
         if (zf.ok() && zf.Contains(cx, cz)) inside = &zf;
-      if (!inside || inside->city) {
-        auto base = std::uint32_t(col.vertices.size());
-        col.vertices.insert(col.vertices.end(),
-                            {{X[i], 0, Z[j]}, {X[i + 1], 0, Z[j]}, {X[i + 1], 0, Z[j + 1]}, {X[i], 0, Z[j + 1]}});
-        col.indices.insert(col.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-      }
       if (inside) continue;
       Color c = RoadDistance(roads, {cx, 0, cz}) < 30 ? Color(0.44f, 0.6f, 0.29f, 1) : FieldColor(p.seed, cx, cz);
       b.FlatRect(X[i], Z[j], X[i + 1], Z[j + 1], GROUND_Y, c);
@@ -146,7 +133,34 @@ void AddGround(const CountryParams& p, const std::vector<ZoneFile>& zones,
     }
     batch.Add(WorldMaterial::Ground, b.Finish());
   }
-  out.meshes.push_back(std::move(col));
+  // The collider: a few big boxes with their tops at 0 around the zones with land of
+  // their own (the forest), running under the cities too, so that a car never drops
+  // through while a city comes in.
+  struct Rect {
+    float x0, z0, x1, z1;
+  };
+  std::vector<Rect> rects{{p.min.x, p.min.y, p.max.x, p.max.y}};
+  for (const ZoneFile& zf : zones) {
+    if (!zf.ok() || zf.city) continue;
+    std::vector<Rect> next;
+    for (const Rect& r : rects) {
+      float cx0 = std::max(r.x0, zf.minX), cx1 = std::min(r.x1, zf.maxX);
+      float cz0 = std::max(r.z0, zf.minZ), cz1 = std::min(r.z1, zf.maxZ);
+      if (cx0 >= cx1 || cz0 >= cz1) {
+        next.push_back(r);
+        continue;
+      }
+      next.push_back({r.x0, r.z0, r.x1, cz0});
+      next.push_back({r.x0, cz1, r.x1, r.z1});
+      next.push_back({r.x0, cz0, cx0, cz1});
+      next.push_back({cx1, cz0, r.x1, cz1});
+    }
+    rects.clear();
+    for (const Rect& r : next)
+      if (r.x1 - r.x0 > 0.01f && r.z1 - r.z0 > 0.01f) rects.push_back(r);
+  }
+  for (const Rect& r : rects)
+    out.groundBoxes.push_back({Vec3((r.x0 + r.x1) * 0.5f, -1.0f, (r.z0 + r.z1) * 0.5f), Vec3(r.x1 - r.x0, 2.0f, r.z1 - r.z0), 0});
 }
 
 void AddWoods(const CountryParams& p, const std::vector<ZoneFile>& zones, const std::vector<std::vector<Vec3>>& roads,

@@ -71,6 +71,10 @@ struct GeneratedContent {
   std::vector<engine::MergedBatch> batches;  // group = WorldMaterial
   std::vector<BoxColliderSpec> boxes;
   std::vector<MeshColliderSpec> meshes;
+  // Flat ground that cars slide on (axis-aligned, yaw ignored): real box colliders, not
+  // triangles, since a body sliding across a triangle mesh catches on the edges between
+  // its triangles and hops.
+  std::vector<BoxColliderSpec> groundBoxes;
   std::vector<PlacedObject> objects;
   // The boxes and meshes above merged, with its collision tree built (on the worker).
   std::shared_ptr<engine::PhysicsMesh> physics;

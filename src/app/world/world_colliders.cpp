@@ -1,6 +1,10 @@
 #include "app/world/world_colliders.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_mesh.h"
 
@@ -39,6 +43,28 @@ std::shared_ptr<engine::PhysicsMesh> BuildStaticPhysicsMesh(const std::vector<Bo
   // Build the collision tree here, on the worker, not when the collider first registers.
   if (mesh) mesh->triangleShape();
   return mesh;
+}
+
+engine::GameObject* AddGroundBoxes(engine::GameObject& owner, const std::vector<BoxColliderSpec>& boxes) {
+  if (boxes.empty()) return nullptr;
+  engine::GameObject* go = owner.engine().CreateGameObject("Ground Colliders");
+  go->transform().SetParent(&owner.transform(), false);
+  int world = owner.engine().layers().NameToLayer("World");
+  if (world >= 0) go->SetLayer(world);
+  // Axis-aligned boxes need no object of their own: the collider's centre places them.
+  for (const BoxColliderSpec& b : boxes) {
+    const int nx = std::max(1, int(std::ceil(b.size.x / GROUND_TILE)));
+    const int nz = std::max(1, int(std::ceil(b.size.z / GROUND_TILE)));
+    const Vec3 tile(b.size.x / nx, b.size.y, b.size.z / nz);
+    const Vec3 corner = b.center - Vec3(b.size.x, 0, b.size.z) * 0.5f;
+    for (int i = 0; i < nx; ++i)
+      for (int k = 0; k < nz; ++k) {
+        auto* c = go->AddComponent<engine::BoxCollider>();
+        c->SetCenter(corner + Vec3((i + 0.5f) * tile.x, 0, (k + 0.5f) * tile.z));
+        c->SetSize(tile);
+      }
+  }
+  return go;
 }
 
 engine::GameObject* AddStaticCollider(engine::GameObject& owner, std::shared_ptr<const engine::PhysicsMesh> mesh,

@@ -18,6 +18,11 @@ namespace tarmac {
 // collider.
 std::shared_ptr<engine::PhysicsMesh> BuildStaticPhysicsMesh(const std::vector<BoxColliderSpec>& boxes,
                                                            const std::vector<MeshColliderSpec>& meshes);
+// One child object with box colliders for the ground boxes, each cut into tiles of at
+// most GROUND_TILE metres: Bullet's ray and contact tests lose centimetres on a box a
+// kilometre wide (the wheels would stand on air), and are exact enough on a tile.
+inline constexpr float GROUND_TILE = 128.0f;
+engine::GameObject* AddGroundBoxes(engine::GameObject& owner, const std::vector<BoxColliderSpec>& boxes);
 // Adds the collider object under `owner`; returns it (null without a mesh).
 engine::GameObject* AddStaticCollider(engine::GameObject& owner, std::shared_ptr<const engine::PhysicsMesh> mesh,
                                       const char* name = "Colliders");

@@ -120,6 +120,11 @@ bool WorldGenerator::PlaceSome(double deadline) {
   // The ground first, so that nothing put on it meanwhile falls through; and always
   // some headway, even when another generator used up the frame.
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(engine());
+  if (!content_.groundBoxes.empty()) {
+    AddGroundBoxes(*gameObject(), content_.groundBoxes);
+    content_.groundBoxes.clear();
+    if (physics) physics->Flush();
+  }
   if (content_.physics) {
     AddStaticCollider(*gameObject(), std::move(content_.physics));
     if (physics) physics->Flush();
