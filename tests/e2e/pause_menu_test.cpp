@@ -18,6 +18,7 @@
 #include "vehicle/manager_drive.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/application.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/physics/physics_world.h"
@@ -165,6 +166,34 @@ TEST_F(PauseMenuTest, MusicPlaysAndExitReachesTheMenuWithTimeRunningAndTheListen
   EXPECT_FLOAT_EQ(game->engine().time().timeScale(), 1.0f);
   EXPECT_FALSE(menu->audioSource->isPlaying());
   EXPECT_TRUE(engine::AudioListener::pause(game->engine()));
+}
+
+// Whatever changed the time scale while the app was away, one frame after its return the
+// time scale follows the pause state again.
+TEST_F(PauseMenuTest, TimeScaleFollowsThePauseStateOneFrameAfterTheAppComesBack) {
+  engine::Application& app = game->engine().app();
+  const struct {
+    bool paused;
+    const char* how;
+  } cases[] = {{true, "focus"}, {false, "focus"}, {true, "system pause"}, {false, "system pause"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + (c.paused ? " while paused" : " while driving"));
+    if (c.paused != menu->gameIsPaused) game->Play(c.paused ? "0 click BtPause\n" : "0 click BtResume\n");
+    ASSERT_EQ(menu->gameIsPaused, c.paused);
+    if (std::string(c.how) == "focus") app.SetFocus(false);
+    else app.SetPaused(true);
+    game->engine().time().SetTimeScale(0.5f);  // an interruption left it anywhere
+    if (std::string(c.how) == "focus") app.SetFocus(true);
+    else app.SetPaused(false);
+    game->Step(2);
+    EXPECT_FLOAT_EQ(game->engine().time().timeScale(), c.paused ? 0.0f : 1.0f);
+  }
+  // Losing the focus alone changes nothing.
+  game->engine().time().SetTimeScale(0.5f);
+  app.SetFocus(false);
+  game->Step(2);
+  EXPECT_FLOAT_EQ(game->engine().time().timeScale(), 0.5f);
+  app.SetFocus(true);
 }
 
 // Counts waits in game time and in real time, and one delayed call by name.

@@ -119,9 +119,15 @@ TEST_F(WidgetsTest, LocalizeCanvasUsesItsTextAsKeyAndKeepsTextWithoutTranslation
   t.Step();
   EXPECT_EQ(loc->key, "yes");
   EXPECT_EQ(text->GetText(), "Yes");
+  // The toolkit's language change reaches it under its root.
   ui->localization().SetLanguage("Spanish");
-  loc->OnLocalize();
   EXPECT_EQ(text->GetText(), "Sí");
+  // Switched while it was off: enabled again, it catches up.
+  go->SetActive(false);
+  ui->localization().SetLanguage("Portuguese");
+  EXPECT_EQ(text->GetText(), "Sí");
+  go->SetActive(true);
+  EXPECT_EQ(text->GetText(), "Sim");
 
   auto* go2 = t.Create("blank");
   auto* text2 = go2->AddComponent<engine::ScreenText>();
