@@ -168,6 +168,17 @@ TEST_F(PauseMenuTest, MusicPlaysAndExitReachesTheMenuWithTimeRunningAndTheListen
   EXPECT_TRUE(engine::AudioListener::pause(game->engine()));
 }
 
+// The game scene's references reach the manager; without traffic the traffic manager's
+// object is gone (the traffic test below keeps it).
+TEST_F(PauseMenuTest, GameSceneReferencesReachTheManager) {
+  GameMenuReferences* refs = menu->gameMenuReferences.Get();
+  ASSERT_NE(refs, nullptr);
+  EXPECT_EQ(refs->trafficSpawner.path, "templates/traffic_spawner.json");
+  EXPECT_NE(refs->reverbFilter.Get(), nullptr);
+  EXPECT_EQ(refs->itsManager.Get(), nullptr);
+  EXPECT_EQ(game->engine().FindObjectOfType<engine::TrafficManager>(), nullptr);
+}
+
 // Whatever changed the time scale while the app was away, one frame after its return the
 // time scale follows the pause state again.
 TEST_F(PauseMenuTest, TimeScaleFollowsThePauseStateOneFrameAfterTheAppComesBack) {
@@ -262,6 +273,8 @@ TEST_F(PauseFreezeTest, EverythingDrivenByGameTimeStandsStillWhilePausedAndGoesO
   // The game scene may not list traffic cars yet: give its traffic the three templates.
   auto* traffic = game->engine().FindObjectOfType<engine::TrafficManager>();
   ASSERT_NE(traffic, nullptr);
+  ASSERT_NE(menu->gameMenuReferences.Get(), nullptr);
+  EXPECT_EQ(menu->gameMenuReferences->itsManager.Get(), traffic->gameObject());
   if (traffic->carTemplates.empty())
     traffic->carTemplates = {{"templates/cars/traffic_sedan.json"}, {"templates/cars/traffic_hatch.json"},
                              {"templates/cars/traffic_van.json"}};
