@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -31,21 +32,34 @@ namespace {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Processor time of the main thread: on a machine busy with other work a frame's wall
+// time also holds the time the thread waited for a core, which is not the game's.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+}
+
 struct Result {
-  double longestMs = 0, medianMs = 0, loadMs = 0;
+  double longestMs = 0, medianMs = 0, loadMs = 0, longestCpuMs = 0;
   int frames = 0;
 };
 
+std::vector<double>* cpuTimes = nullptr;
+
 void PacedFrame(tarmac::WorldHarness& world, std::vector<double>* times) {
   auto t0 = Clock::now();
+  const double c0 = ThreadCpuMs();
   world.Step();
   if (times) times->push_back(Ms(Clock::now() - t0));
+  if (times && cpuTimes) cpuTimes->push_back(ThreadCpuMs() - c0);
   std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
 }
 
 Result LoadZone(tarmac::WorldHarness& world, int index) {
   Result r;
-  std::vector<double> frames;
+  std::vector<double> frames, cpu;
+  cpuTimes = &cpu;
   auto start = Clock::now();
   auto op = world.engine().scenes().LoadSceneAsync(index, LoadSceneMode::Additive);
   if (!op) return r;
@@ -54,7 +68,9 @@ Result LoadZone(tarmac::WorldHarness& world, int index) {
   // The frames right after the load belong to it too (the first draw of what came in).
   for (int i = 0; i < 10; ++i) PacedFrame(world, &frames);
   r.frames = int(frames.size());
+  cpuTimes = nullptr;
   r.longestMs = *std::max_element(frames.begin(), frames.end());
+  r.longestCpuMs = *std::max_element(cpu.begin(), cpu.end());
   if (std::getenv("BENCH_FRAMES")) {
     for (double f : frames) std::printf(" %.2f", f);
     std::printf("\n");
@@ -97,7 +113,7 @@ int main(int argc, char** argv) {
     if (!world.LoadScene(5)) return 1;
     Unload(world, 5);
   }
-  double worstFrame = 0, worstLoad = 0;
+  double worstFrame = 0, worstLoad = 0, worstCpu = 0;
   for (int round = 0; round < rounds; ++round)
     for (int z = 0; z < 3; ++z) {
       world.SetCamera(views[z], Vec3(3, z == 2 ? -73 : 0, 0));
@@ -105,8 +121,10 @@ int main(int argc, char** argv) {
       double streaming = gl ? r.longestMs - r.medianMs : r.longestMs;
       worstFrame = std::max(worstFrame, streaming);
       worstLoad = std::max(worstLoad, r.loadMs);
-      std::printf("%-7s load %7.1f ms; %3d frames, longest %6.2f ms, median %6.2f ms%s\n", names[z], r.loadMs, r.frames,
-                  r.longestMs, r.medianMs, gl ? " (longest above median: the streaming share)" : "");
+      worstCpu = std::max(worstCpu, r.longestCpuMs);
+      std::printf("%-7s load %7.1f ms; %3d frames, longest %6.2f ms (processor %5.2f), median %6.2f ms%s\n", names[z],
+                  r.loadMs, r.frames, r.longestMs, r.longestCpuMs, r.medianMs,
+                  gl ? " (longest above median: the streaming share)" : "");
       // What the zone costs every frame once it is in (physics, props, culling).
       std::vector<double> steady;
       for (int i = 0; i < 60; ++i) PacedFrame(world, &steady);
@@ -114,8 +132,9 @@ int main(int argc, char** argv) {
       std::printf("        then %.2f ms per frame (median of 60)\n", steady[30]);
       Unload(world, 5 + z);
     }
-  std::printf("worst: whole load %.1f ms (target <= 1500), longest %s frame %.2f ms (target <= 4)\n", worstLoad,
-              gl ? "extra" : "main-thread", worstFrame);
+  std::printf("worst: whole load %.1f ms (target <= 1500), longest %s frame %.2f ms (target <= 4), "
+              "longest main-thread processor time in a frame %.2f ms\n",
+              worstLoad, gl ? "extra" : "main-thread", worstFrame, worstCpu);
   std::printf("log: %d errors\n", world.ErrorCount());
   return 0;
 }

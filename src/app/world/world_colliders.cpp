@@ -45,26 +45,31 @@ std::shared_ptr<engine::PhysicsMesh> BuildStaticPhysicsMesh(const std::vector<Bo
   return mesh;
 }
 
-engine::GameObject* AddGroundBoxes(engine::GameObject& owner, const std::vector<BoxColliderSpec>& boxes) {
-  if (boxes.empty()) return nullptr;
+engine::GameObject* AddGroundHolder(engine::GameObject& owner) {
   engine::GameObject* go = owner.engine().CreateGameObject("Ground Colliders");
   go->transform().SetParent(&owner.transform(), false);
   int world = owner.engine().layers().NameToLayer("World");
   if (world >= 0) go->SetLayer(world);
+  return go;
+}
+
+int AddGroundBoxes(engine::GameObject& holder, const BoxColliderSpec* first, const BoxColliderSpec* last) {
+  int made = 0;
   // Axis-aligned boxes need no object of their own: the collider's centre places them.
-  for (const BoxColliderSpec& b : boxes) {
-    const int nx = std::max(1, int(std::ceil(b.size.x / GROUND_TILE)));
-    const int nz = std::max(1, int(std::ceil(b.size.z / GROUND_TILE)));
-    const Vec3 tile(b.size.x / nx, b.size.y, b.size.z / nz);
-    const Vec3 corner = b.center - Vec3(b.size.x, 0, b.size.z) * 0.5f;
+  for (const BoxColliderSpec* b = first; b != last; ++b) {
+    const int nx = std::max(1, int(std::ceil(b->size.x / GROUND_TILE)));
+    const int nz = std::max(1, int(std::ceil(b->size.z / GROUND_TILE)));
+    const Vec3 tile(b->size.x / nx, b->size.y, b->size.z / nz);
+    const Vec3 corner = b->center - Vec3(b->size.x, 0, b->size.z) * 0.5f;
     for (int i = 0; i < nx; ++i)
       for (int k = 0; k < nz; ++k) {
-        auto* c = go->AddComponent<engine::BoxCollider>();
+        auto* c = holder.AddComponent<engine::BoxCollider>();
         c->SetCenter(corner + Vec3((i + 0.5f) * tile.x, 0, (k + 0.5f) * tile.z));
         c->SetSize(tile);
+        ++made;
       }
   }
-  return go;
+  return made;
 }
 
 engine::GameObject* AddStaticCollider(engine::GameObject& owner, std::shared_ptr<const engine::PhysicsMesh> mesh,

@@ -22,7 +22,10 @@ std::shared_ptr<engine::PhysicsMesh> BuildStaticPhysicsMesh(const std::vector<Bo
 // most GROUND_TILE metres: Bullet's ray and contact tests lose centimetres on a box a
 // kilometre wide (the wheels would stand on air), and are exact enough on a tile.
 inline constexpr float GROUND_TILE = 128.0f;
-engine::GameObject* AddGroundBoxes(engine::GameObject& owner, const std::vector<BoxColliderSpec>& boxes);
+// The child object ("Ground Colliders", on "World") that holds the ground boxes.
+engine::GameObject* AddGroundHolder(engine::GameObject& owner);
+// Adds boxes [first, last) to the holder; returns how many tile colliders that made.
+int AddGroundBoxes(engine::GameObject& holder, const BoxColliderSpec* first, const BoxColliderSpec* last);
 // Adds the collider object under `owner`; returns it (null without a mesh).
 engine::GameObject* AddStaticCollider(engine::GameObject& owner, std::shared_ptr<const engine::PhysicsMesh> mesh,
                                       const char* name = "Colliders");

@@ -22,6 +22,7 @@ double Now() {
 }
 // Placed objects go in slices this big between two looks at the clock.
 constexpr size_t OBJECT_SLICE = 8;
+constexpr size_t GROUND_SLICE = 12;
 }  // namespace
 
 bool WorldGenerator::IsGenerating(Engine& engine, engine::Scene scene) {
@@ -120,17 +121,25 @@ bool WorldGenerator::PlaceSome(double deadline) {
   // The ground first, so that nothing put on it meanwhile falls through; and always
   // some headway, even when another generator used up the frame.
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(engine());
-  if (!content_.groundBoxes.empty()) {
-    AddGroundBoxes(*gameObject(), content_.groundBoxes);
-    content_.groundBoxes.clear();
+  bool first = true;
+  // A city has some seventy ground boxes, each some 30 us to make and add: in slices.
+  const auto& ground = content_.groundBoxes;
+  if (!ground.empty() && !groundHolder_) groundHolder_ = AddGroundHolder(*gameObject());
+  while (nextGroundBox_ < ground.size()) {
+    if (!first && Now() >= deadline) return false;
+    first = false;
+    size_t to = std::min(ground.size(), nextGroundBox_ + GROUND_SLICE);
+    AddGroundBoxes(*groundHolder_, ground.data() + nextGroundBox_, ground.data() + to);
+    nextGroundBox_ = to;
     if (physics) physics->Flush();
   }
   if (content_.physics) {
+    if (!first && Now() >= deadline) return false;
+    first = false;
     AddStaticCollider(*gameObject(), std::move(content_.physics));
+    content_.physics.reset();
     if (physics) physics->Flush();
   }
-  content_.physics.reset();
-  bool first = true;
   while (nextBatch_ < content_.batches.size()) {
     if (!first && Now() >= deadline) return false;
     first = false;

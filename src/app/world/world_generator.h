@@ -78,7 +78,8 @@ class WorldGenerator : public engine::Component {
   State state_ = State::Idle;
   std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
   GeneratedContent content_;
-  size_t nextBatch_ = 0, nextObject_ = 0;
+  size_t nextBatch_ = 0, nextObject_ = 0, nextGroundBox_ = 0;
+  engine::GameObject* groundHolder_ = nullptr;
   engine::Transform* propsRoot_ = nullptr;
   struct PropRenderer {
     engine::Ref<engine::MeshRenderer> renderer;
