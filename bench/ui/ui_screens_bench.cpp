@@ -75,7 +75,10 @@ struct Figures {
 };
 
 // `frames` UI frames in a row on the screen as it stands, one game frame between each.
-Figures Measure(engine::Engine& e, int frames, const std::function<void()>& gameFrame) {
+// `routed` runs inside the timed layout and routing, for touches fed straight to the UI
+// camera.
+Figures Measure(engine::Engine& e, int frames, const std::function<void()>& gameFrame,
+                const std::function<void()>& routed = {}) {
   auto& ui = engine::UISystem::Of(e);
   engine::SpriteBatch batch;
   std::vector<double> layout, draw, end;
@@ -85,6 +88,7 @@ Figures Measure(engine::Engine& e, int frames, const std::function<void()>& game
     long a0 = g_allocations.load();
     auto t0 = Clock::now();
     ui.OnFrameBegin();
+    if (routed) routed();
     ui.OnLateFrame();
     auto t1 = Clock::now();
     long a1 = g_allocations.load();
@@ -169,6 +173,16 @@ int main(int argc, char** argv) {
           }));
     input->InjectTouch(7, 200, 200, engine::TouchPhase::Ended);
     step();
+    // A finger sliding across the arrows and back, fed to the UI camera: drag-out and
+    // drag-over notifications, presses handed over.
+    engine::UICamera& camera = engine::UISystem::Of(e).camera();
+    camera.ProcessTouch(9, {200, 200}, engine::TouchPhase::Began);
+    float x = 200;
+    Print("driving HUD, finger sliding", Measure(e, frames, step, [&] {
+            x = x > 600 ? 200 : x + 4;
+            camera.ProcessTouch(9, {x, 200}, engine::TouchPhase::Moved);
+          }));
+    camera.ProcessTouch(9, {x, 200}, engine::TouchPhase::Ended);
     Manager_GameMenu::instance()->Pause();
     for (int i = 0; i < 30; ++i) step();  // the colour fades end
     Print("pause screen", Measure(e, frames, step));

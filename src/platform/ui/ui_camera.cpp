@@ -1,6 +1,7 @@
 #include "platform/ui/ui_camera.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -27,10 +28,21 @@ GameObject* UICamera::Hit(Vec2 pos) const { return ui_.HitTest(pos); }
 void UICamera::Notify(GameObject* go, const std::function<void(UIEventHandler&)>& fn) {
   if (!go || !go->activeInHierarchy()) return;
   // Copy: a handler may add or remove components; each is re-checked before its call.
-  std::vector<Ref<Component>> comps;
-  for (auto& c : go->components()) comps.emplace_back(c.get());
-  for (auto& ref : comps) {
-    Component* c = ref.Get();
+  // Objects carry a handful of components, so the copy stays on the stack (a handler may
+  // notify again from inside, so no buffer is shared) and a drag allocates nothing.
+  constexpr size_t ON_STACK = 8;
+  const auto& list = go->components();
+  const size_t n = list.size();
+  std::array<Ref<Component>, ON_STACK> local;
+  std::vector<Ref<Component>> many;
+  Ref<Component>* comps = local.data();
+  if (n > ON_STACK) {
+    many.resize(n);
+    comps = many.data();
+  }
+  for (size_t i = 0; i < n; ++i) comps[i] = list[i].get();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = comps[i].Get();
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* h = dynamic_cast<UIEventHandler*>(c)) fn(*h);
   }
