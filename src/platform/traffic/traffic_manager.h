@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/field_traits.h"
+#include "platform/traffic/junction_reservations.h"
 
 namespace engine {
 
@@ -40,14 +41,29 @@ class TrafficManager : public Component {
   // Speed through junction connectors, m/s.
   static constexpr float JUNCTION_SPEED = 7.0f;
   static constexpr float LOOK_AHEAD = 45.0f;
+  // Beyond its braking distance a car asks for its junction this much before the mouth.
+  static constexpr float REQUEST_MARGIN = 6.0f;
+  // A crashed car's wheels drag it to a stop at this deceleration, m/s².
+  static constexpr float WRECK_BRAKING = 6.0f;
 
  private:
   void Drive(TrafficCar& car, float dt);
   // Gap (m) to whatever is ahead of `car` and its speed; gap < 0 when nothing is.
   void FindLeader(const TrafficCar& car, float& gap, float& leaderSpeed) const;
-  bool JunctionBusy(const TrafficCar& car, int nextLane) const;
+  // Gap along the car's own path (its lane, the next one, and the lane after a junction)
+  // to a body at `q` turned along `heading`; negative when that body is not in the way.
+  float PathGap(const TrafficCar& car, Vec3 q, Vec3 heading, float otherLength) const;
+  // Gives `car` the junction connector `connector` when no car inside the junction or
+  // queued before it needs a crossing path and there is room beyond the junction.
+  bool TryReserve(TrafficCar& car, int connector);
+  bool FrontOfLane(const TrafficCar& car) const;
+  bool ExitHasRoom(const TrafficCar& car, int connector) const;
+  void UpdateReservation(TrafficCar& car);
+  // Holds the car short of the junction ahead until it has the junction to itself.
+  void ApproachJunction(TrafficCar& car, float toEnd, float& gap, float& leaderSpeed);
   void AdvanceLane(TrafficCar& car);
   void Steer(TrafficCar& car, float dt);
+  void Wreck(TrafficCar& car, float dt);
 
   std::vector<Ref<TrafficCar>> active_;
   std::vector<Ref<TrafficCar>> pool_;
@@ -55,6 +71,9 @@ class TrafficManager : public Component {
   float obstacleLength_ = 4.5f;
   std::mt19937 rng_;
   size_t nextTemplate_ = 0;
+  JunctionReservations junctions_;
+  unsigned nextTicket_ = 0;
+  unsigned networkVersion_ = 0;
 };
 
 }  // namespace engine

@@ -46,6 +46,16 @@ bool TrafficSpawner::PlaceIsClear(Vec3 p) const {
   return true;
 }
 
+bool TrafficSpawner::TooCloseToJunction(const LaneGraph& g, int lane, float along) {
+  // A car set down at its speed just short of a junction could not stop there if the
+  // junction were taken.
+  float toEnd = g.Length(lane) - along;
+  if (toEnd >= JUNCTION_CLEARANCE) return false;
+  for (int next : g.lanes[lane].successors)
+    if (g.lanes[next].junction) return true;
+  return false;
+}
+
 void TrafficSpawner::Paint(TrafficCar& car) {
   TrafficColorSource* source = nullptr;
   for (auto& c : gameObject()->components())
@@ -82,11 +92,12 @@ void TrafficSpawner::Check() {
   float minR = firstFill ? FIRST_FILL_MIN_RADIUS : spawnMinRadius;
   int budget = firstFill ? targetCars : maxSpawnsPerCheck;
   int wanted = std::min(targetCars, m->maxCars);
-  for (int tries = 0; m->activeCount() < wanted && budget > 0 && tries < budget * 4; ++tries) {
-    auto place = network.RandomPositionInRing(center, minR, spawnMaxRadius, m->rng());
-    if (!place) break;
+  const int maxTries = budget * 4;
+  for (int tries = 0; m->activeCount() < wanted && budget > 0 && tries < maxTries; ++tries) {
+    auto place = network.RandomPositionInRing(center, minR, spawnMaxRadius, m->rng(), 64);
+    if (!place) continue;
     Vec3 p = place->graph->PointAt(place->lane, place->along);
-    if (!PlaceIsClear(p)) continue;
+    if (!PlaceIsClear(p) || TooCloseToJunction(*place->graph, place->lane, place->along)) continue;
     bool isNew = false;
     TrafficCar* car = m->TakeCar(isNew);
     if (!car) break;

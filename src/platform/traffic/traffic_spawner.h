@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/component.h"
+#include "platform/traffic/lane_graph.h"
 
 namespace engine {
 
@@ -26,10 +27,13 @@ class TrafficSpawner : public Component {
 
   // Cars are never placed closer than this to another car or the player.
   static constexpr float CLEARANCE = 14.0f;
+  // Nor closer than this short of a junction's mouth.
+  static constexpr float JUNCTION_CLEARANCE = 30.0f;
 
  private:
   void Check();
   bool PlaceIsClear(Vec3 p) const;
+  static bool TooCloseToJunction(const LaneGraph& g, int lane, float along);
   void Paint(TrafficCar& car);
   Vec3 Center() const;
 
