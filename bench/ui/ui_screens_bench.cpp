@@ -9,11 +9,12 @@
 //
 //   build-<you>/bench/ui/bench_ui_screens [frames]
 //
-// A replaced operator new counts allocations. Target: no allocation in a steady frame.
+// A replaced operator new counts the allocations of the main thread, where the UI runs
+// (world and zone loads on worker threads are not the UI's). Target: no allocation in a
+// steady frame.
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,17 +39,18 @@
 #include "vehicle/manager_drive.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
+// Per thread: the figures read the main thread's.
+thread_local long t_allocations = 0;
 }
 
 void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
   return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
@@ -85,20 +87,20 @@ Figures Measure(engine::Engine& e, int frames, const std::function<void()>& game
   long layoutAlloc = 0, drawAlloc = 0, endAlloc = 0;
   for (int i = 0; i < frames; ++i) {
     gameFrame();
-    long a0 = g_allocations.load();
+    long a0 = t_allocations;
     auto t0 = Clock::now();
     ui.OnFrameBegin();
     if (routed) routed();
     ui.OnLateFrame();
     auto t1 = Clock::now();
-    long a1 = g_allocations.load();
+    long a1 = t_allocations;
     batch.Begin(ui.screenSize());
     ui.Draw(batch);
     auto t2 = Clock::now();
-    long a2 = g_allocations.load();
+    long a2 = t_allocations;
     batch.End();
     auto t3 = Clock::now();
-    long a3 = g_allocations.load();
+    long a3 = t_allocations;
     if (i < 5) continue;  // buffers grow to size in the first frames
     layout.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     draw.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
