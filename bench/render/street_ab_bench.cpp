@@ -4,6 +4,11 @@
 // printed: compare variants within one run, not across runs.
 //
 //   LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen ./bench/render/bench_street_ab [frames per round] [rounds]
+//
+// With `compare` as the first argument it instead drives each street with the camera
+// swinging left and right (90 degrees a second) twice, with and without occlusion
+// culling, and prints how many pixels of any frame differ: what the culling costs the
+// picture.
 #include <epoxy/gl.h>
 
 #include <time.h>
@@ -19,6 +24,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
 #include "world_support/world_harness.h"
 
 using namespace engine;
@@ -62,15 +68,64 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The camera at frame i of the swinging drive.
+void SwingCamera(tarmac::WorldHarness& w, const Vec3& from, int i) {
+  const float yaw = 45.0f * std::sin(i / 60.0f * 3.14159f);  // up to 90 degrees a second
+  w.SetCamera(from + Vec3(0, 0, 14.0f * i / 60.0f), Vec3(2, yaw, 0));
+}
+
+int Differences(const Image& a, const Image& b) {
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      Color d = glm::abs(a.PixelAt(x, y) - b.PixelAt(x, y));
+      n += std::max({d.x, d.y, d.z}) > 0.1f;
+    }
+  return n;
+}
+
+int Compare(tarmac::WorldHarness& w, const Vec3& from, const char* name) {
+  constexpr int FRAMES = 240;
+  // The world is drawn when the overlay is raised; read it there, before the present.
+  Image frame;
+  auto id = w.renderer()->overlay.Add([&frame](SpriteBatch&) { frame = Screenshot::ReadBackBuffer(1280, 720); });
+  std::vector<Image> reference;
+  w.renderer()->Pass().Occlusion().enabled = false;
+  for (int i = 0; i < FRAMES; ++i) {
+    SwingCamera(w, from, i);
+    w.Step();
+    reference.push_back(frame);
+  }
+  w.renderer()->Pass().Occlusion().enabled = true;
+  int worst = 0, worstFrame = -1, framesDiffering = 0, culled = 0;
+  for (int i = 0; i < FRAMES; ++i) {
+    SwingCamera(w, from, i);
+    w.Step();
+    const int d = Differences(frame, reference[i]);
+    culled += w.renderer()->LastFrameStats().occludedDraws;
+    framesDiffering += d > 0;
+    if (d > worst) worst = d, worstFrame = i;
+  }
+  std::printf("%s street, swinging camera, %d frames: %d frames differ from the unculled picture, worst %d pixels "
+              "(frame %d); %.1f pieces left out per frame\n",
+              name, FRAMES, framesDiffering, worst, worstFrame, double(culled) / FRAMES);
+  w.renderer()->overlay.Remove(id);
+  return worst;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool compare = argc > 1 && std::string(argv[1]) == "compare";
+  if (compare) --argc, ++argv;
   const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   std::printf("command: LP_NUM_THREADS=%s bench_street_ab %d %d\n",
               std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)", frames, rounds);
   const Variant variants[] = {
       {"as built", [](tarmac::WorldHarness&, bool) {}},
+      {"no occlusion culling",
+       [](tarmac::WorldHarness& w, bool on) { w.renderer()->Pass().Occlusion().enabled = !on; }},
       {"clear every frame", [](tarmac::WorldHarness& w, bool on) { w.renderer()->Pass().clearFreeFrames = !on; }},
       {"facades without mipmaps", [](tarmac::WorldHarness& w, bool on) { SetFacadeFiltering(w, !on); }},
       {"ground before buildings",
@@ -92,6 +147,10 @@ int main(int argc, char** argv) {
     o.window = true;
     tarmac::WorldHarness world(o);
     if (!world.ok() || !world.LoadScene(4) || !world.LoadScene(s.zone)) return 1;
+    if (compare) {
+      Compare(world, s.from, s.name);
+      continue;
+    }
     std::vector<Result> results(std::size(variants));
     for (int round = 0; round < rounds; ++round)
       for (size_t v = 0; v < std::size(variants); ++v) {

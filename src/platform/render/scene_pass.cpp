@@ -181,7 +181,9 @@ void ScenePass::BuildGroups(const std::vector<DrawItem>& items, const Vec3& eye,
   for (size_t k = 0; k < order_.size(); ++k) {
     const DrawItem& d = items[order_[k]];
     bool newGroup = groups_.empty() || transparent || GroupKey(items[order_[k - 1]]) != GroupKey(d);
-    if (newGroup) groups_.push_back({d.mesh, d.subMesh, d.material, instances_.size(), 0, 1e30f, d.material->renderQueue, d.receiveShadows});
+    if (newGroup)
+      groups_.push_back({d.mesh, d.subMesh, d.material, instances_.size(), 0, 1e30f, d.material->renderQueue,
+                         d.receiveShadows, d.worldBounds});
     Group& g = groups_.back();
     ++g.count;
     g.nearest = std::min(g.nearest, dist(order_[k]));
@@ -223,6 +225,12 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
       cull = wantCull;
     }
     SubMesh sm = g.mesh->Data().GetSubMesh(std::min(g.subMesh, g.mesh->Data().SubMeshCount() - 1));
+    const bool culled = drawingOpaque_ && g.count == 1;
+    if (culled && !culler_.ShouldDraw(g.mesh, g.subMesh, g.bounds, sm.indexCount / 3)) {
+      ++stats_.occludedDraws;
+      stats_.occludedTriangles += sm.indexCount / 3;
+      continue;
+    }
     if (profiler_.enabled)
       profiler_.Begin(shadowPass ? std::string("shadow map") : ProfileLabel(*g.material),
                       (long long)(sm.indexCount / 3) * (long long)g.count);
@@ -237,7 +245,9 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
       g.mesh->BindSingleInstance(instances_[g.firstInstance]);
     else
       g.mesh->BindInstanceBuffer(instanceBuffer_, g.firstInstance * sizeof(InstanceData));
+    if (culled) culler_.BeginDraw(g.mesh, g.subMesh);
     draw();
+    if (culled) culler_.EndDraw();
     profiler_.End();
     if (profiler_.enabled) profiler_.CountCoverage(draw);
     if (shadowPass) {
@@ -411,9 +421,20 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
       for (ShaderProgram& p : b)
         if (p.Valid()) SetFrameUniforms(p, view, env);
 
+  const bool followView = !partial && (view.clear == ClearMode::Sky || view.clear == ClearMode::SolidColor) &&
+                          !occlusionViewDone_;
+  occlusionViewDone_ = occlusionViewDone_ || followView;
+  culler_.BeginView(view.projection.Position(), view.projection.Forward(), followView);
   BuildGroups(items, view.projection.Position(), false);
   UploadInstances();
+  drawingOpaque_ = true;
   DrawGroups(nullptr, false);
+  drawingOpaque_ = false;
+  if (culler_.Active() && (shadow_.Valid() || shadow_.Load(prelude_, "", shaderDir_, "shadow"))) {
+    profiler_.Begin("occlusion tests");
+    culler_.TestHidden(shadow_, view.projection.ViewProjection());
+    profiler_.End();
+  }
   if (view.clear == ClearMode::Sky) DrawSky(view, env);
 
   BuildGroups(items, view.projection.Position(), true);
@@ -427,6 +448,7 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  culler_.EndView();
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   frameView_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/render/camera_projection.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/occlusion_culler.h"
 #include "platform/render/pass_profiler.h"
 #include "platform/render/render_environment.h"
 #include "platform/render/shader_program.h"
@@ -40,7 +41,12 @@ struct RenderStats {
   int instances = 0;
   long long triangles = 0;
   int shadowDrawCalls = 0;
+  // Pieces left out because the last frames showed them hidden (see OcclusionCuller).
+  int occludedDraws = 0;
+  long long occludedTriangles = 0;
   void Add(const RenderStats& o) {
+    occludedDraws += o.occludedDraws;
+    occludedTriangles += o.occludedTriangles;
     drawCalls += o.drawCalls;
     instances += o.instances;
     triangles += o.triangles;
@@ -83,7 +89,13 @@ class ScenePass {
   const RenderStats& Stats() const { return stats_; }
   // Per-piece timing of the frame (off unless switched on; see PassProfiler).
   PassProfiler& Profiler() { return profiler_; }
-  void ResetStats() { stats_ = {}; }
+  // Also marks the start of a frame: the first full-screen view after it is the one the
+  // occlusion culling follows.
+  void ResetStats() {
+    stats_ = {};
+    occlusionViewDone_ = false;
+  }
+  OcclusionCuller& Occlusion() { return culler_; }
 
  private:
   struct Group {
@@ -95,6 +107,7 @@ class ScenePass {
     float nearest;
     int queue;
     bool receiveShadows;
+    Bounds bounds;  // of the first item: all of them when it is drawn alone
   };
   // Which part of the depth buffer a view uses: all of it, or one half that alternates
   // between frames so that no clear is needed.
@@ -134,6 +147,9 @@ class ScenePass {
   DepthConvention depthConvention_ = DepthConvention::Full;
   unsigned depthLess_ = 0x0201, depthLessEqual_ = 0x0203;  // GL_LESS, GL_LEQUAL
   bool depthStale_ = true;
+  OcclusionCuller culler_;
+  bool occlusionViewDone_ = false;
+  bool drawingOpaque_ = false;
 };
 
 }  // namespace engine
