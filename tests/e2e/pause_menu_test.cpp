@@ -127,9 +127,15 @@ TEST_F(PauseMenuTest, SettingsChangedWhilePausedAreStoredAndApplied) {
   game->Play("0 click TgUnits\n");
   EXPECT_EQ(settings->GetUnits(), unitsChanged);
 
+  // The volume governs the music only: every other source keeps its own.
+  std::map<const engine::AudioSource*, float> others;
+  for (engine::AudioSource* a : game->engine().FindObjectsOfType<engine::AudioSource>())
+    if (a != menu->audioSource.Get()) others[a] = a->volume();
+  ASSERT_FALSE(others.empty()) << "the car's sounds";
   auto* slider = game->Find("SlVolume")->GetComponent<engine::UISlider>();
   ASSERT_NE(slider, nullptr);
   slider->SetValue(0.3f);
+  for (const auto& [source, volume] : others) EXPECT_EQ(source->volume(), volume);
   EXPECT_FLOAT_EQ(settings->GetSoundVolume(), 0.3f);
   ASSERT_NE(menu->audioSource.Get(), nullptr);
   EXPECT_FLOAT_EQ(menu->audioSource->volume(), 0.3f);
