@@ -1,4 +1,4 @@
-// A low-poly dome around the camera, drawn at the far plane. The gradient and the glow
+// A low-poly sphere around the camera, drawn at the far plane after the world. The gradient and the glow
 // around the sun are worked out per vertex: a full-screen per-pixel sky costs a software
 // rasteriser as much as the whole city.
 layout(location = 0) in vec3 aPosition;   // unit direction

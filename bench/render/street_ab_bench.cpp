@@ -84,7 +84,7 @@ int Differences(const Image& a, const Image& b) {
   return n;
 }
 
-int Compare(tarmac::WorldHarness& w, const Vec3& from, const char* name) {
+void Compare(tarmac::WorldHarness& w, const Vec3& from, const char* name) {
   constexpr int FRAMES = 240;
   // The world is drawn when the overlay is raised; read it there, before the present.
   Image frame;
@@ -96,21 +96,29 @@ int Compare(tarmac::WorldHarness& w, const Vec3& from, const char* name) {
     w.Step();
     reference.push_back(frame);
   }
-  w.renderer()->Pass().Occlusion().enabled = true;
-  int worst = 0, worstFrame = -1, framesDiffering = 0, culled = 0;
-  for (int i = 0; i < FRAMES; ++i) {
-    SwingCamera(w, from, i);
-    w.Step();
-    const int d = Differences(frame, reference[i]);
-    culled += w.renderer()->LastFrameStats().occludedDraws;
-    framesDiffering += d > 0;
-    if (d > worst) worst = d, worstFrame = i;
+  // Twice: without culling (what differs between two runs anyway: animated things)
+  // and with it.
+  for (bool culling : {false, true}) {
+    w.renderer()->Pass().Occlusion().enabled = culling;
+    int worst = 0, worstFrame = -1, framesDiffering = 0, culled = 0;
+    for (int i = 0; i < FRAMES; ++i) {
+      SwingCamera(w, from, i);
+      w.Step();
+      const int d = Differences(frame, reference[i]);
+      culled += w.renderer()->LastFrameStats().occludedDraws;
+      framesDiffering += d > 0;
+      if (d > worst) worst = d, worstFrame = i;
+      if (d > 0 && std::getenv("BENCH_SHOTS")) {
+        Screenshot::WritePng(frame, std::string(name) + "_" + std::to_string(i) + (culling ? "_culled.png" : "_again.png"));
+        Screenshot::WritePng(reference[i], std::string(name) + "_" + std::to_string(i) + "_reference.png");
+      }
+    }
+    std::printf("%s street, swinging camera, %d frames %s: %d frames differ from the first run without it, worst "
+                "%d pixels (frame %d); %.1f pieces left out per frame\n",
+                name, FRAMES, culling ? "with culling" : "without culling", framesDiffering, worst, worstFrame,
+                double(culled) / FRAMES);
   }
-  std::printf("%s street, swinging camera, %d frames: %d frames differ from the unculled picture, worst %d pixels "
-              "(frame %d); %.1f pieces left out per frame\n",
-              name, FRAMES, framesDiffering, worst, worstFrame, double(culled) / FRAMES);
   w.renderer()->overlay.Remove(id);
-  return worst;
 }
 
 }  // namespace
