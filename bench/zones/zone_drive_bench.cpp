@@ -1,8 +1,8 @@
 // Main-thread frames while a zone streams in during driving. Runs the real scene list
 // headless as the executable does (physics world, worker threads, 60 frames per second
 // with the rest of each 16.7 ms slept away, as with vsync): consent given, free mode
-// started from the scenario loader, and the car driven at full throttle out of City_A's
-// north side along the road to the forest, steered along its lane with the keyboard
+// started from the scenario loader, and the car driven at full throttle from City_A's
+// north half (z = 100, at rest) out of its north side along the road to the forest, steered along its lane with the keyboard
 // through the HUD. The car's own trip through the world's trigger volumes loads the
 // forest and unloads City_A.
 //
@@ -30,13 +30,14 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/runtime/launch_options.h"
 #include "platform/storage/preferences.h"
-#include "platform/traffic/lane_graph.h"
 #include "platform/traffic/traffic_lanes.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
+#include "zone_lane_driver.h"
 
 namespace {
 
@@ -44,7 +45,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double FRAME = 1.0 / 60.0;
 constexpr int CITY_A = 5;
 constexpr int FOREST = 7;
-constexpr float AIM_AHEAD = 25.0f;
 constexpr float TARGET_MS = 4.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -53,24 +53,6 @@ double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[static_cast<size_t>(p * (v.size() - 1))];
-}
-
-// The point AIM_AHEAD metres on along the lane nearest to `at`, on to the straightest
-// successor where the lane ends.
-engine::Vec3 AimPoint(const engine::LaneGraph& g, engine::Vec3 at, engine::Vec3 forward) {
-  engine::LaneGraph::Nearest near = g.FindNearest(at);
-  if (near.lane < 0) return at + forward;
-  int lane = near.lane;
-  float along = near.distanceAlong + AIM_AHEAD;
-  while (along > g.Length(lane) && !g.lanes[lane].successors.empty()) {
-    const engine::Vec3 dir = g.DirectionAt(lane, g.Length(lane));
-    along -= g.Length(lane);
-    int best = g.lanes[lane].successors.front();
-    for (int next : g.lanes[lane].successors)
-      if (glm::dot(g.DirectionAt(next, 0), dir) > glm::dot(g.DirectionAt(best, 0), dir)) best = next;
-    lane = best;
-  }
-  return g.PointAt(lane, along);
 }
 
 struct Phase {
@@ -137,7 +119,7 @@ Run DriveOnce(const std::filesystem::path& dir) {
     run.why = "no car or no lane graph";
     return run;
   }
-  const engine::LaneGraph& graph = *lanes->graph();
+  const tarmac::e2e::ZoneLaneDriver driver(*lanes->graph());
   auto standInShown = [&](int scene) {
     ZoneLODsLoader* lods = loader->zoneLODsLoader.Get();
     if (lods)
@@ -146,16 +128,20 @@ Run DriveOnce(const std::filesystem::path& dir) {
     return false;
   };
 
+  // The drive starts in City_A's north half on the spawn point's lane, at rest (as the
+  // end-to-end test: ground tiles meeting at z = 60 now and then spin a fast car round).
+  if (auto* body = car->GetComponent<engine::Rigidbody>()) body->SetVelocity(engine::Vec3(0.0f));
+  car->transform().SetPositionAndRotation({2.25f, 0.05f, 100.0f}, engine::Quat(1, 0, 0, 0));
+  for (int i = 0; i < 30; ++i) frame(nullptr);
   input->InjectKey(engine::KeyCode::W, true);
   engine::KeyCode held = engine::KeyCode::None;
   int afterForest = -1;
   for (int i = 0; i < 60 * 60 && afterForest != 0; ++i) {
-    const engine::Vec3 at = car->transform().position();
-    const engine::Vec3 fwd = car->transform().forward();
-    const engine::Vec3 to = AimPoint(graph, at, fwd) - at;
-    const float side = (fwd.z * to.x - fwd.x * to.z) / std::max(0.01f, std::hypot(to.x, to.z));
-    const engine::KeyCode want = side > 0.01f ? engine::KeyCode::D : side < -0.01f ? engine::KeyCode::A
-                                                                                 : engine::KeyCode::None;
+    using Steer = tarmac::e2e::ZoneLaneDriver::Steer;
+    const Steer steer = driver.Decide(car->transform().position(), car->transform().forward());
+    const engine::KeyCode want = steer == Steer::Right  ? engine::KeyCode::D
+                                 : steer == Steer::Left ? engine::KeyCode::A
+                                                        : engine::KeyCode::None;
     if (want != held) {
       if (held != engine::KeyCode::None) input->InjectKey(held, false);
       if (want != engine::KeyCode::None) input->InjectKey(want, true);

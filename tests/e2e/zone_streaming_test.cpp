@@ -15,14 +15,16 @@
 
 #include "app/gui_scenario_loader.h"
 #include "app/manager_scenario_loader.h"
+#include "app/world/world_generator.h"
 #include "app/zone_lods_loader.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/traffic/lane_graph.h"
 #include "platform/traffic/traffic_lanes.h"
 #include "platform/vehicle/vehicle_physics.h"
 #include "scripted_game.h"
+#include "zone_lane_driver.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
@@ -45,7 +47,8 @@ constexpr float FOREST_WAIT_BAND = 755.0f;
 constexpr float FOREST_EDGE = 800.0f;
 // The car's bumpers are about 2.2 m from its origin.
 constexpr float CAR_HALF_LENGTH = 2.5f;
-constexpr float AIM_AHEAD = 25.0f;
+// On the spawn point's lane (x = 2.25), in City_A's north half.
+const engine::Vec3 DRIVE_START{2.25f, 0.05f, 100.0f};
 
 class ZoneStreamingTest : public ::testing::Test {
  protected:
@@ -58,7 +61,10 @@ class ZoneStreamingTest : public ::testing::Test {
     ASSERT_TRUE(game->WaitForScene(GAME_SCENE));
     loader = Manager_ScenarioLoader::instance();
     ASSERT_TRUE(game->StepUntil([&] { return Hud() && Hud()->isCarReady; }, 3000)) << "no car on the HUD";
-    game->Step(60);  // the car settles on its wheels
+    // The world's generated content is all in (the last ground tiles and props go in a
+    // slice per frame), then the car settles on its wheels.
+    ASSERT_TRUE(game->StepUntil([&] { return !WorldGenerator::IsGenerating(game->engine()); }, 3000));
+    game->Step(60);
     ASSERT_NE(loader->zoneLODsLoader.Get(), nullptr) << "the persistent world registers its stand-ins";
     ASSERT_NE(loader->gui.Get(), nullptr) << "the game scene registers its wait panel";
     car = Manager_CarLoader::instance()->playerCar();
@@ -81,8 +87,17 @@ class ZoneStreamingTest : public ::testing::Test {
     return false;
   }
   // Full gas on the HUD's gas button and the steering keys held as a driver would, to
-  // follow the car's lane of the world's lane graph while `done` is false.
+  // follow the car's lane of the world's lane graph, while `done` is false.
   bool DriveUntil(const std::function<bool()>& done, int maxFrames) {
+    if (At().z < DRIVE_START.z) {
+      // Where three ground tiles meet at z = 60 on this street a car at 29 m/s is now and
+      // then spun round (world colliders, reported); the drive starts just past them, on
+      // the same lane, at rest.
+      car->GetComponent<engine::Rigidbody>()->SetVelocity(engine::Vec3(0.0f));
+      car->GetComponent<engine::Rigidbody>()->SetAngularVelocity(engine::Vec3(0.0f));
+      car->transform().SetPositionAndRotation(DRIVE_START, engine::Quat(1, 0, 0, 0));
+      game->Step(30);
+    }
     game->Play("0 press BtGas\n", 0);
     const char* held = nullptr;
     for (int i = 0; i < maxFrames; ++i) {
@@ -100,47 +115,21 @@ class ZoneStreamingTest : public ::testing::Test {
     }
     return done();
   }
-  const engine::LaneGraph& Lanes() {
-    if (!lanes) {
+  const ZoneLaneDriver& Driver() {
+    if (!driver) {
       auto* holder = game->engine().world().FindObjectOfType<engine::TrafficLanes>();
-      if (holder) lanes = holder->graph();
+      if (holder && holder->graph()) lanes = holder->graph();
+      driver = std::make_unique<ZoneLaneDriver>(lanes ? *lanes : noLanes);
     }
-    return lanes ? *lanes : noLanes;
+    return *driver;
   }
-  // The point AIM_AHEAD metres on along the car's lane, on to the straightest successor
-  // where the lane ends.
-  engine::Vec3 AimPoint() {
-    const engine::LaneGraph& g = Lanes();
-    engine::LaneGraph::Nearest near = g.FindNearest(At());
-    if (near.lane < 0) return At() + car->transform().forward();
-    int lane = near.lane;
-    float along = near.distanceAlong + AIM_AHEAD;
-    while (along > g.Length(lane) && !g.lanes[lane].successors.empty()) {
-      const engine::Vec3 dir = g.DirectionAt(lane, g.Length(lane));
-      along -= g.Length(lane);
-      int best = g.lanes[lane].successors.front();
-      for (int next : g.lanes[lane].successors)
-        if (glm::dot(g.DirectionAt(next, 0), dir) > glm::dot(g.DirectionAt(best, 0), dir)) best = next;
-      lane = best;
-    }
-    return g.PointAt(lane, along);
-  }
-  float OffLane() {
-    return Lanes().FindNearest(At()).offset;
-  }
+  float OffLane() { return Driver().OffLane(At()); }
   const char* SteerKey() {
-    const engine::Vec3 fwd = car->transform().forward();
-    const engine::Vec3 to = AimPoint() - At();
-    // The sine of the angle from the heading to the aim point; +X is the car's right.
-    const float side = (fwd.z * to.x - fwd.x * to.z) / std::max(0.01f, glm::length(engine::Vec2(to.x, to.z)));
-    if (side > 0.01f) return "D";
-    if (side < -0.01f) return "A";
-    return nullptr;
-  }
-  std::string LogText() {
-    std::string out;
-    for (auto& e : game->log().Entries()) out += "\n" + e.message;
-    return out;
+    switch (Driver().Decide(At(), car->transform().forward())) {
+      case ZoneLaneDriver::Steer::Left: return "A";
+      case ZoneLaneDriver::Steer::Right: return "D";
+      default: return nullptr;
+    }
   }
   bool WaitPanelShown() { return loader->gui->pnWaitZoneLoad->activeSelf(); }
 
@@ -150,6 +139,7 @@ class ZoneStreamingTest : public ::testing::Test {
   engine::GameObject* car = nullptr;
   std::shared_ptr<const engine::LaneGraph> lanes;
   engine::LaneGraph noLanes;
+  std::unique_ptr<ZoneLaneDriver> driver;
 };
 
 // Where along the road (the car's z) each step of the streaming happened.
@@ -187,7 +177,7 @@ TEST_F(ZoneStreamingTest, DrivingNorthAtFullSpeedStreamsTheForestInAndCityAOut) 
     if (!seen.firstFreeze && TimeScale() == 0.0f) seen.firstFreeze = z;
     return z > FOREST_EDGE + 20.0f;
   };
-  ASSERT_TRUE(DriveUntil(watch, 4000)) << "the car stopped at " << At().x << " " << At().y << " " << At().z << " speed " << Speed() << " ts " << TimeScale() << " park " << Loaded(9) << LogText();
+  ASSERT_TRUE(DriveUntil(watch, 4000)) << "the car stopped at " << At().x << ", " << At().z;
   std::printf("[ zones    ] forest load from z %.1f, done at %.1f, stand-in hidden at %.1f; City_A stand-in at "
               "%.1f, gone at %.1f; top speed %.1f m/s, at most %.2f m off the lane\n",
               seen.forestLoadStarted.value_or(-1), seen.forestLoaded.value_or(-1),
@@ -233,7 +223,8 @@ TEST_F(ZoneStreamingTest, WaitBandHoldsGameTimeUntilTheForestLoadIsDone) {
         scenes.HoldLoad(heldScene);
       },
       this);
-  ASSERT_TRUE(DriveUntil([&] { return TimeScale() == 0.0f || At().z > FOREST_EDGE; }, 4000));
+  ASSERT_TRUE(DriveUntil([&] { return TimeScale() == 0.0f || At().z > FOREST_EDGE; }, 4000))
+      << "the car stopped at " << At().x << ", " << At().z;
   scenes.sceneLoaded.RemoveOwner(this);
   ASSERT_GE(heldScene, 0) << "the forest's load never started";
   ASSERT_EQ(TimeScale(), 0.0f) << "the car passed the wait band at full speed and nothing stopped it";
@@ -257,6 +248,24 @@ TEST_F(ZoneStreamingTest, WaitBandHoldsGameTimeUntilTheForestLoadIsDone) {
   // The car drives on into the forest, whose stand-in is gone.
   ASSERT_TRUE(DriveUntil([&] { return At().z > FOREST_EDGE; }, 600));
   EXPECT_FALSE(StandInShown(FOREST));
+}
+
+TEST_F(ZoneStreamingTest, OnlyThePlayerCarSetsOffAZoneVolume) {
+  // Bodies of every other moving kind dropped into City_B's load band, on the ground of
+  // the road between the zones (persistent_world.json: x = 932..942).
+  for (const char* layer : {"Traffic", "CrashableActive", "Crashable Off", "Default", "World"}) {
+    engine::GameObject* body = game->engine().CreateGameObject(std::string("Stray_") + layer);
+    body->SetLayer(game->engine().layers().NameToLayer(layer));
+    body->transform().SetPosition({937.0f, 1.0f, -2.25f});
+    body->AddComponent<engine::Rigidbody>();
+    body->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 1.4f, 4.2f});
+  }
+  game->Step(90);
+  EXPECT_FALSE(game->engine().scenes().GetSceneByBuildIndex(CITY_B).IsValid()) << "a stray body loaded City_B";
+  // The player car dropped at the same place loads it.
+  car->GetComponent<engine::Rigidbody>()->SetVelocity(engine::Vec3(0.0f));
+  car->transform().SetPosition({937.0f, 1.0f, 2.25f});
+  EXPECT_TRUE(game->StepUntil([&] { return Loaded(CITY_B); }, 600));
 }
 
 TEST_F(ZoneStreamingTest, LifeguardPutsAFallenCarBackAtTheSpawnPoint) {
