@@ -2,15 +2,17 @@
 // headless as the executable does (physics world, worker threads, 60 frames per second
 // with the rest of each 16.7 ms slept away, as with vsync): consent given, free mode
 // started from the scenario loader, and the car driven at full throttle from City_A's
-// north half (z = 100, at rest) out of its north side along the road to the forest, steered along its lane with the keyboard
-// through the HUD. The car's own trip through the world's trigger volumes loads the
-// forest and unloads City_A.
+// north half (z = 100, at rest) out of its north side along the road to the forest,
+// steered along its lane with the keyboard through the HUD. The car's own trip through
+// the world's trigger volumes loads the forest and unloads City_A.
 //
 //   build-zones/bench/zones/bench_zones [runs]
 //
-// Per run it prints the longest and the 99th-percentile main-thread frame (Engine::Tick)
-// over the frames from the forest's load request to one frame after its stand-in has
-// gone, the same over City_A's unload, the load's duration and where the car was.
+// Per run it prints the longest and the 99th-percentile main-thread frame (Engine::Tick,
+// wall time; the longest also as the thread's processor time, which a busy machine's
+// waits do not inflate) over the frames from the forest's load request to its stand-in
+// going, the same over City_A's unload, the load's duration and where the car was.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +51,14 @@ constexpr float TARGET_MS = 4.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Processor time of the calling thread: a frame's own work, without the time a busy
+// machine keeps the thread waiting.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -56,7 +66,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 struct Phase {
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
   double startedAt = -1, endedAt = -1;  // car z
   Clock::time_point t0{}, t1{};
   bool open = false, done = false;
@@ -72,6 +82,7 @@ struct Run {
 Run DriveOnce(const std::filesystem::path& dir) {
   using namespace tarmac;
   Run run;
+  double lastCpuMs = 0;
   engine::Engine e;
   e.app().SetPersistentDataPath(dir.string());
   auto* input = e.AddSystem(std::make_unique<engine::Input>(&e.time()));
@@ -88,7 +99,9 @@ Run DriveOnce(const std::filesystem::path& dir) {
   // Paced like the game: the tick, then sleep to the next vsync.
   auto frame = [&](std::vector<double>* into) {
     const auto t0 = Clock::now();
+    const double cpu0 = ThreadCpuMs();
     e.Tick(FRAME);
+    lastCpuMs = ThreadCpuMs() - cpu0;
     const double ms = Ms(Clock::now() - t0);
     if (into) into->push_back(ms);
     std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
@@ -159,6 +172,7 @@ Run DriveOnce(const std::filesystem::path& dir) {
     }
     if (fl.open) {
       fl.ms.push_back(ms);
+      fl.cpuMs.push_back(lastCpuMs);
       if (!standInShown(FOREST)) {
         fl.open = false;
         fl.done = true;
@@ -173,6 +187,7 @@ Run DriveOnce(const std::filesystem::path& dir) {
     }
     if (cu.open) {
       cu.ms.push_back(ms);
+      cu.cpuMs.push_back(lastCpuMs);
       if (!loader->GetSceneFromIndex(CITY_A).isLoaded()) {
         cu.open = false;
         cu.done = true;
@@ -201,7 +216,7 @@ int main(int argc, char** argv) {
   std::printf("bench_zones: %d runs, free mode, full throttle from City_A north to the forest, 60 fps paced, "
               "headless (nothing drawn), %u hardware threads\n",
               runs, std::thread::hardware_concurrency());
-  double worst = 0;
+  double worst = 0, worstCpu = 0;
   int failed = 0;
   for (int r = 0; r < runs; ++r) {
     std::filesystem::remove_all(dir);
@@ -216,20 +231,24 @@ int main(int argc, char** argv) {
     const Phase& cu = run.cityUnload;
     const double loadMax = *std::max_element(fl.ms.begin(), fl.ms.end());
     const double unloadMax = *std::max_element(cu.ms.begin(), cu.ms.end());
+    const double loadCpu = *std::max_element(fl.cpuMs.begin(), fl.cpuMs.end());
+    const double unloadCpu = *std::max_element(cu.cpuMs.begin(), cu.cpuMs.end());
     worst = std::max({worst, loadMax, unloadMax});
+    worstCpu = std::max({worstCpu, loadCpu, unloadCpu});
     if (std::getenv("BENCH_FRAMES")) {
       for (const Phase* p : {&fl, &cu}) {
         for (double f : p->ms) std::printf(" %.2f", f);
         std::printf("\n");
       }
     }
-    std::printf("  run %d: forest load z %.0f..%.0f, %.0f ms, %zu frames: longest %.3f ms, p99 %.3f ms, median %.3f ms | "
-                "City_A unload %zu frames: longest %.3f ms | whole drive median %.3f ms\n",
-                r + 1, fl.startedAt, fl.endedAt, Ms(fl.t1 - fl.t0), fl.ms.size(), loadMax, Percentile(fl.ms, 0.99),
-                Percentile(fl.ms, 0.5), cu.ms.size(), unloadMax, Percentile(run.allMs, 0.5));
+    std::printf("  run %d: forest load z %.0f..%.0f, %.0f ms, %zu frames: longest %.3f ms (CPU %.3f), p99 %.3f ms, "
+                "median %.3f ms | City_A unload %zu frames: longest %.3f ms (CPU %.3f) | whole drive median %.3f ms\n",
+                r + 1, fl.startedAt, fl.endedAt, Ms(fl.t1 - fl.t0), fl.ms.size(), loadMax, loadCpu,
+                Percentile(fl.ms, 0.99), Percentile(fl.ms, 0.5), cu.ms.size(), unloadMax, unloadCpu,
+                Percentile(run.allMs, 0.5));
   }
-  std::printf("  longest main-thread frame while a zone streamed: %.3f ms (target: <= %.1f ms)%s\n", worst, TARGET_MS,
-              failed ? "  [some runs failed]" : "");
+  std::printf("  longest main-thread frame while a zone streamed: %.3f ms wall, %.3f ms CPU (target: <= %.1f ms)%s\n",
+              worst, worstCpu, TARGET_MS, failed ? "  [some runs failed]" : "");
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return failed ? 1 : 0;
