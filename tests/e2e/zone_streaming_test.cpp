@@ -3,7 +3,8 @@
 // road to the forest and crosses the world's real trigger volumes on its own. The forest
 // loads before the car reaches it and its stand-in hides, City_A goes when the car
 // leaves through its unload band, the wait band holds game time while the forest's load
-// still runs, and the lifeguard puts a fallen car back at the zone's spawn point.
+// still runs, the park subzone comes and goes with its two boxes, only the player car sets
+// a volume off, and the lifeguard puts a fallen car back at the zone's spawn point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,8 +48,15 @@ constexpr float FOREST_WAIT_BAND = 755.0f;
 constexpr float FOREST_EDGE = 800.0f;
 // The car's bumpers are about 2.2 m from its origin.
 constexpr float CAR_HALF_LENGTH = 2.5f;
-// On the spawn point's lane (x = 2.25), in City_A's north half.
+// On the spawn point's lane (x = 2.25), in City_A's north half: where three ground tiles
+// meet at z = 60 on this street a car at 29 m/s is now and then spun round (the world's
+// colliders), so the drives start just past them.
 const engine::Vec3 DRIVE_START{2.25f, 0.05f, 100.0f};
+// The north-bound lane of the street west of it (x = -88), south of the park subzone's
+// load box (x -262..-2, z 2..262) and inside its unload box (x -302..38, z -38..302).
+const engine::Vec3 PARK_STREET{-85.75f, 0.05f, -25.0f};
+constexpr int PARK = 9;
+constexpr float PARK_UNLOAD_EDGE = 302.0f;
 
 class ZoneStreamingTest : public ::testing::Test {
  protected:
@@ -89,15 +97,6 @@ class ZoneStreamingTest : public ::testing::Test {
   // Full gas on the HUD's gas button and the steering keys held as a driver would, to
   // follow the car's lane of the world's lane graph, while `done` is false.
   bool DriveUntil(const std::function<bool()>& done, int maxFrames) {
-    if (At().z < DRIVE_START.z) {
-      // Where three ground tiles meet at z = 60 on this street a car at 29 m/s is now and
-      // then spun round (world colliders, reported); the drive starts just past them, on
-      // the same lane, at rest.
-      car->GetComponent<engine::Rigidbody>()->SetVelocity(engine::Vec3(0.0f));
-      car->GetComponent<engine::Rigidbody>()->SetAngularVelocity(engine::Vec3(0.0f));
-      car->transform().SetPositionAndRotation(DRIVE_START, engine::Quat(1, 0, 0, 0));
-      game->Step(30);
-    }
     game->Play("0 press BtGas\n", 0);
     const char* held = nullptr;
     for (int i = 0; i < maxFrames; ++i) {
@@ -114,6 +113,13 @@ class ZoneStreamingTest : public ::testing::Test {
       game->Play(script, 0);
     }
     return done();
+  }
+  // The car at rest at `at`, facing north.
+  void PlaceCar(engine::Vec3 at) {
+    car->GetComponent<engine::Rigidbody>()->SetVelocity(engine::Vec3(0.0f));
+    car->GetComponent<engine::Rigidbody>()->SetAngularVelocity(engine::Vec3(0.0f));
+    car->transform().SetPositionAndRotation(at, engine::Quat(1, 0, 0, 0));
+    game->Step(30);
   }
   const ZoneLaneDriver& Driver() {
     if (!driver) {
@@ -163,6 +169,7 @@ TEST_F(ZoneStreamingTest, StartZoneIsLoadedWithItsStandInHidden) {
 
 TEST_F(ZoneStreamingTest, DrivingNorthAtFullSpeedStreamsTheForestInAndCityAOut) {
   Sightings seen;
+  PlaceCar(DRIVE_START);
   auto watch = [&] {
     const float z = At().z;
     seen.topSpeed = std::max(seen.topSpeed, Speed());
@@ -216,6 +223,7 @@ TEST_F(ZoneStreamingTest, WaitBandHoldsGameTimeUntilTheForestLoadIsDone) {
   // still running however quickly this machine builds it.
   auto& scenes = game->engine().scenes();
   int heldScene = -1;
+  PlaceCar(DRIVE_START);
   scenes.sceneLoaded.Add(
       [&](engine::Scene s, engine::LoadSceneMode) {
         if (s.buildIndex() != FOREST || heldScene >= 0) return;
@@ -248,6 +256,31 @@ TEST_F(ZoneStreamingTest, WaitBandHoldsGameTimeUntilTheForestLoadIsDone) {
   // The car drives on into the forest, whose stand-in is gone.
   ASSERT_TRUE(DriveUntil([&] { return At().z > FOREST_EDGE; }, 600));
   EXPECT_FALSE(StandInShown(FOREST));
+}
+
+TEST_F(ZoneStreamingTest, ParkSubzoneLoadsInItsVolumeAndGoesAFrameAfterTheCarLeavesTheOuterOne) {
+  PlaceCar(PARK_STREET);
+  ASSERT_FALSE(Loaded(PARK));
+  std::optional<float> loadedAt, goneAt;
+  const auto lastZone = loader->lastZoneLoaded;
+  ASSERT_TRUE(DriveUntil(
+      [&] {
+        if (!loadedAt && Loaded(PARK)) loadedAt = At().z;
+        if (loadedAt && !goneAt && !Loaded(PARK)) goneAt = At().z;
+        return goneAt.has_value() || At().z > PARK_UNLOAD_EDGE + 60.0f;
+      },
+      3000))
+      << "the car stopped at " << At().x << ", " << At().z;
+  ASSERT_TRUE(loadedAt) << "the park never loaded";
+  std::printf("[ zones    ] park subzone loaded at z %.1f, gone at z %.1f\n", *loadedAt, goneAt.value_or(-1));
+  EXPECT_LT(*loadedAt, 20.0f) << "loads as the car enters the inner box at z = 2";
+  ASSERT_TRUE(goneAt) << "the park stayed after the car left its outer box";
+  // Leaving happens when the rear bumper clears z = 302; the unload follows a frame on.
+  EXPECT_GT(*goneAt, PARK_UNLOAD_EDGE);
+  EXPECT_LT(*goneAt, PARK_UNLOAD_EDGE + CAR_HALF_LENGTH + 4.0f);
+  // Subzones leave the zone bookkeeping and the stand-ins alone.
+  EXPECT_EQ(loader->lastZoneLoaded, lastZone);
+  EXPECT_FALSE(StandInShown(CITY_A));
 }
 
 TEST_F(ZoneStreamingTest, OnlyThePlayerCarSetsOffAZoneVolume) {
