@@ -166,6 +166,7 @@ TEST_F(CrossingTraffic, APlayerCarRammingATrafficCarKnocksItOutAndItStops) {
   auto* body = player->AddComponent<Rigidbody>();
   body->SetMass(1500);
   player->AddComponent<BoxCollider>()->SetSize({1.9f, 1.4f, 4.5f});
+  manager->SetObstacle(player, 4.5f);  // as the spawner on the player's car does
   body->SetVelocity({18, 0, 0});  // broadside
   bool knocked = false;
   float highest = 0;

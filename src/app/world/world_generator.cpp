@@ -186,9 +186,19 @@ void WorldGenerator::PlaceBatch(engine::MergedBatch&& batch) {
   }
 }
 
+engine::Camera* WorldGenerator::MainCamera() {
+  engine::Camera* cam = mainCamera_.Get();
+  if (cam && cam->enabled() && cam->gameObject()->activeInHierarchy() &&
+      cam->gameObject()->CompareTag(engine::Camera::MAIN_CAMERA_TAG))
+    return cam;
+  cam = engine::Camera::Main(engine());
+  mainCamera_ = cam;
+  return cam;
+}
+
 void WorldGenerator::SwitchDetail() {
   if (detailBatches_.empty()) return;
-  engine::Camera* cam = engine::Camera::Main(engine());
+  engine::Camera* cam = MainCamera();
   if (!cam) return;
   const engine::Vec3 eye = cam->transform().position();
   const float size = ContentBatcher::CELL_SIZE;
@@ -209,7 +219,7 @@ void WorldGenerator::SwitchDetail() {
 
 void WorldGenerator::CullProps() {
   if (props_.empty()) return;
-  engine::Camera* cam = engine::Camera::Main(engine());
+  engine::Camera* cam = MainCamera();
   if (!cam) return;
   const engine::Vec3 eye = cam->transform().position();
   const float far2 = PROP_DRAW_DISTANCE * PROP_DRAW_DISTANCE;

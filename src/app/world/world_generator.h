@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace tarmac {
@@ -71,6 +72,9 @@ class WorldGenerator : public engine::Component {
   void CullProps();
   // Shows the near or the far batches of each cell by the camera's distance.
   void SwitchDetail();
+  // The main camera, looked up again only when the one found last is no longer it: a
+  // search walks every object of the world, and two run each frame per generator.
+  engine::Camera* MainCamera();
   void PlaceBatch(engine::MergedBatch&& batch);
   static bool ShareBudget(engine::Engine& engine, double& deadline);
   void ReleaseHold();
@@ -95,6 +99,7 @@ class WorldGenerator : public engine::Component {
   // Per ground cell: whether its near batches are the ones shown.
   std::map<std::pair<int, int>, bool> cellNear_;
   size_t nextCull_ = 0;
+  engine::Ref<engine::Camera> mainCamera_;
   double startTime_ = 0, jobMs_ = 0, placeMs_ = 0, totalMs_ = 0;
   int placedObjects_ = 0;
   int heldScene_ = -1;

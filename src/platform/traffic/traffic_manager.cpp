@@ -72,6 +72,7 @@ void TrafficManager::FixedUpdate() {
     networkVersion_ = network.version();
     junctions_.Prune([&network](const LaneGraph* g) { return network.Contains(g); });
   }
+  TakeSnapshots();
   for (auto& r : active_) Drive(*r.Get(), dt);
 }
 
@@ -118,6 +119,28 @@ float TrafficManager::PathGap(const TrafficCar& car, Vec3 q, Vec3 heading, float
   return -1;
 }
 
+void TrafficManager::TakeSnapshots() {
+  // Where everything is at the start of the step, read once rather than once a pair.
+  snapshots_.clear();
+  auto add = [&](const GameObject& o, const TrafficCar* car, float length, Vec3 velocity) {
+    Vec3 heading = Flat(o.transform().rotation() * Vec3(0, 0, 1));
+    float len = glm::length(heading);
+    snapshots_.push_back({car, o.transform().position(), len > 1e-3f ? heading / len : Vec3(0, 0, 1), length,
+                          velocity});
+  };
+  for (auto& r : active_) {
+    const TrafficCar* o = r.Get();
+    Vec3 v(0);
+    if (!o->crashed && o->graph && o->lane >= 0) v = o->graph->DirectionAt(o->lane, o->along) * o->speed;
+    add(*o->gameObject(), o, o->length, v);
+  }
+  if (GameObject* ob = obstacleRef_.Get()) {
+    Vec3 v(0);
+    if (auto* rb = ob->GetComponent<Rigidbody>()) v = rb->velocity();
+    add(*ob, nullptr, obstacleLength_, v);
+  }
+}
+
 void TrafficManager::FindLeader(const TrafficCar& car, float& gap, float& leaderSpeed) const {
   gap = -1;
   leaderSpeed = 0;
@@ -125,32 +148,16 @@ void TrafficManager::FindLeader(const TrafficCar& car, float& gap, float& leader
   Vec3 h = Flat(car.graph->DirectionAt(car.lane, car.along));
   if (glm::length(h) < 1e-3f) return;
   h = glm::normalize(h);
-  auto take = [&](float g, float otherSpeed) {
-    if (g < 0 || g > LOOK_AHEAD) return;
+  // Whatever stands in the way of the lanes ahead: traffic, wrecks or the player's car.
+  for (const Snapshot& o : snapshots_) {
+    if (o.car == &car) continue;
+    if (glm::length(Flat(o.position - p)) > LOOK_AHEAD + 10.0f) continue;
+    float g = PathGap(car, o.position, o.heading, o.length);
+    if (g < 0 || g > LOOK_AHEAD) continue;
     if (gap < 0 || g < gap) {
       gap = g;
-      leaderSpeed = std::max(otherSpeed, 0.0f);
+      leaderSpeed = std::max(glm::dot(Flat(o.velocity), h), 0.0f);
     }
-  };
-  // Whatever stands in the way of the lanes ahead, traffic, wrecks or the player's car.
-  auto consider = [&](const GameObject& o, float otherLength, Vec3 velocity) {
-    Vec3 q = o.transform().position();
-    if (glm::length(Flat(q - p)) > LOOK_AHEAD + 10.0f) return;
-    Vec3 heading = Flat(o.transform().rotation() * Vec3(0, 0, 1));
-    heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : h;
-    take(PathGap(car, q, heading, otherLength), glm::dot(Flat(velocity), h));
-  };
-  for (auto& r : active_) {
-    const TrafficCar* o = r.Get();
-    if (!o || o == &car) continue;
-    Vec3 v(0);
-    if (!o->crashed && o->graph) v = o->graph->DirectionAt(o->lane, o->along) * o->speed;
-    consider(*o->gameObject(), o->length, v);
-  }
-  if (GameObject* ob = obstacleRef_.Get()) {
-    Vec3 v(0);
-    if (auto* rb = ob->GetComponent<Rigidbody>()) v = rb->velocity();
-    consider(*ob, obstacleLength_, v);
   }
 }
 
@@ -275,6 +282,10 @@ void TrafficManager::Wreck(TrafficCar& car, float dt) {
   // No driver any more: the wheels drag the car to a stop instead of letting it glide.
   Rigidbody* b = car.body();
   if (!b) return;
+  if (b->isKinematic()) {
+    b->SetKinematic(false);  // physics has it now, whatever stopped it
+    return;
+  }
   Vec3 v = b->velocity();
   Vec3 flat = Flat(v);
   float s = glm::length(flat);
@@ -313,9 +324,31 @@ void TrafficManager::AdvanceLane(TrafficCar& car) {
   }
 }
 
-void TrafficManager::Steer(TrafficCar& car, float /*dt*/) {
+bool TrafficManager::WantsContacts(const TrafficCar& car) const {
+  GameObject* ob = obstacleRef_.Get();
+  if (!ob) return false;
+  const float d = glm::length(Flat(car.transform().position() - ob->transform().position()));
+  return d < (car.body()->isKinematic() ? CONTACT_RADIUS : CONTACT_RADIUS + CONTACT_SLACK);
+}
+
+void TrafficManager::Steer(TrafficCar& car, float dt) {
   const LaneGraph& g = *car.graph;
   Rigidbody* b = car.body();
+  const bool contacts = WantsContacts(car);
+  if (!contacts) {
+    // Out of the player's reach the car rides its lane exactly as a kinematic body:
+    // nothing to touch there, and no contacts with the road to work out every step.
+    if (!b->isKinematic()) b->SetKinematic(true);
+    Vec3 dir = g.DirectionAt(car.lane, car.along + 2.0f);
+    b->MovePosition(g.PointAt(car.lane, car.along));
+    b->MoveRotation(LookRotation(dir));
+    return;
+  }
+  if (b->isKinematic()) {
+    b->SetKinematic(false);
+    b->SetVelocity(Flat(g.DirectionAt(car.lane, car.along)) * car.speed);
+  }
+  (void)dt;
   Vec3 pos = b->position();
   Vec3 target = g.PointAt(car.lane, car.along);
   Vec3 dir = Flat(g.DirectionAt(car.lane, car.along + 2.0f));

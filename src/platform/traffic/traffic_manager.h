@@ -45,11 +45,16 @@ class TrafficManager : public Component {
   static constexpr float REQUEST_MARGIN = 6.0f;
   // A crashed car's wheels drag it to a stop at this deceleration, m/s².
   static constexpr float WRECK_BRAKING = 6.0f;
+  // Cars within this distance of the player's car are dynamic bodies; farther ones ride
+  // their lanes as kinematic bodies. The slack keeps a car from switching to and fro.
+  static constexpr float CONTACT_RADIUS = 25.0f;
+  static constexpr float CONTACT_SLACK = 10.0f;
 
  private:
   void Drive(TrafficCar& car, float dt);
   // Gap (m) to whatever is ahead of `car` and its speed; gap < 0 when nothing is.
   void FindLeader(const TrafficCar& car, float& gap, float& leaderSpeed) const;
+  void TakeSnapshots();
   // Gap along the car's own path (its lane, the next one, and the lane after a junction)
   // to a body at `q` turned along `heading`; negative when that body is not in the way.
   float PathGap(const TrafficCar& car, Vec3 q, Vec3 heading, float otherLength) const;
@@ -63,8 +68,17 @@ class TrafficManager : public Component {
   void ApproachJunction(TrafficCar& car, float toEnd, float& gap, float& leaderSpeed);
   void AdvanceLane(TrafficCar& car);
   void Steer(TrafficCar& car, float dt);
+  // Within reach of the player's car a traffic car is a dynamic body that takes knocks.
+  bool WantsContacts(const TrafficCar& car) const;
   void Wreck(TrafficCar& car, float dt);
 
+  struct Snapshot {
+    const TrafficCar* car;  // null for the player's car
+    Vec3 position, heading;
+    float length;
+    Vec3 velocity;
+  };
+  std::vector<Snapshot> snapshots_;
   std::vector<Ref<TrafficCar>> active_;
   std::vector<Ref<TrafficCar>> pool_;
   Ref<GameObject> obstacleRef_;
