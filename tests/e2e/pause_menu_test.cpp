@@ -276,14 +276,10 @@ class PauseFreezeTest : public PauseMenuTest {
 };
 
 TEST_F(PauseFreezeTest, EverythingDrivenByGameTimeStandsStillWhilePausedAndGoesOnAfter) {
-  // The game scene may not list traffic cars yet: give its traffic the three templates.
   auto* traffic = game->engine().FindObjectOfType<engine::TrafficManager>();
   ASSERT_NE(traffic, nullptr);
   ASSERT_NE(menu->gameMenuReferences.Get(), nullptr);
   EXPECT_EQ(menu->gameMenuReferences->itsManager.Get(), traffic->gameObject());
-  if (traffic->carTemplates.empty())
-    traffic->carTemplates = {{"templates/cars/traffic_sedan.json"}, {"templates/cars/traffic_hatch.json"},
-                             {"templates/cars/traffic_van.json"}};
   // Drive off with the gas held, so the car, its camera and the traffic are all moving.
   ASSERT_TRUE(game->StepUntil([] { return Manager_CarLoader::instance()->playerCar() != nullptr; }));
   // The gas held as the HUD's pedal holds it (a scripted press would share its finger
