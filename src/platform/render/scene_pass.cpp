@@ -424,7 +424,9 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
   const bool followView = !partial && (view.clear == ClearMode::Sky || view.clear == ClearMode::SolidColor) &&
                           !occlusionViewDone_;
   occlusionViewDone_ = occlusionViewDone_ || followView;
-  culler_.BeginView(view.projection.Position(), view.projection.Forward(), followView);
+  // The profiler counts pixels with the one occlusion query GL lets be active at a time:
+  // while it runs, everything is drawn (and its "hidden" column shows what culling saves).
+  culler_.BeginView(view.projection.Position(), view.projection.Forward(), followView && !profiler_.enabled);
   BuildGroups(items, view.projection.Position(), false);
   UploadInstances();
   drawingOpaque_ = true;
