@@ -246,6 +246,48 @@ TEST_F(SceneLoadTest, UnloadDestroysTheScenesObjectsAtFrameEnd) {
   EXPECT_NE(t->Find("Plain"), nullptr);
 }
 
+TEST_F(SceneLoadTest, BigUnloadSpreadsOverFramesAndFinishesOnce) {
+  auto& sm = t->scenes();
+  sm.RegisterBuilder("code/big", [](Engine& e, Scene s) {
+    for (int r = 0; r < 100; ++r) {
+      GameObject* root = e.world().Create("BigRoot", s.handle());
+      for (int c = 0; c < 200; ++c) e.world().Create("BigChild", s.handle())->transform().SetParent(&root->transform());
+    }
+    e.world().Create("BigHooks", s.handle())->AddComponent<Hooks>("BigHooks");
+  });
+  sm.SetBuildList({"code/start", "code/big"});
+  sm.LoadScene(0);
+  sm.LoadScene(1, LoadSceneMode::Additive);
+  t.Step();
+  const std::size_t before = t->world().objectCount();
+  int unloadedReports = 0;
+  sm.sceneUnloaded.Add([&](Scene s) { unloadedReports += s.buildIndex() == 1; }, this);
+  sm.SetFrameBudget(0.0001);
+  trace.clear();
+  auto op = sm.UnloadSceneAsync(1);
+  ASSERT_TRUE(op);
+  t.Step();
+  // Twenty thousand objects do not go in a tenth of a millisecond: the scene is still
+  // there, loaded, with fewer objects, and the handle waits.
+  EXPECT_FALSE(op->isDone());
+  EXPECT_TRUE(sm.GetSceneByBuildIndex(1).isLoaded());
+  EXPECT_LT(t->world().objectCount(), before);
+  EXPECT_EQ(sm.UnloadSceneAsync(1), op) << "asking again gives the same unload";
+  int frames = 1;
+  while (!op->isDone() && frames < 5000) {
+    t.Step();
+    ++frames;
+  }
+  EXPECT_TRUE(op->isDone());
+  EXPECT_GT(frames, 2);
+  EXPECT_FALSE(sm.GetSceneByBuildIndex(1).IsValid());
+  EXPECT_EQ(t->world().objectCount(), before - 20101);
+  EXPECT_EQ(unloadedReports, 1);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "BigHooks.OnDestroy"), trace.end());
+  EXPECT_NE(t->Find("Plain"), nullptr);
+  sm.sceneUnloaded.RemoveOwner(this);
+}
+
 TEST_F(SceneLoadTest, DestroyedReferencesReadEmpty) {
   GameObject* a = t.Create("a");
   auto* h = a->AddComponent<Hooks>();

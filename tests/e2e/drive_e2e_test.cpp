@@ -104,7 +104,9 @@ TEST_F(DriveE2E, CameraButtonCyclesTheFourAnchorsFromLeftFrontWheel) {
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(at->name(), anchor);
     // Once the anchors carry their camera positions, the one applied is this anchor's.
-    if (auto* position = at->GetComponent<CarCameraPosition>()) EXPECT_EQ(status->currentCameraPosition.Get(), position);
+    if (auto* position = at->GetComponent<CarCameraPosition>()) {
+      EXPECT_EQ(status->currentCameraPosition.Get(), position);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/scene_manager.h"
 
+#include <chrono>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_instantiator.h"
@@ -164,6 +166,7 @@ void SceneManager::ReleaseDocument(Job& job) {
 }
 
 void SceneManager::EndOfFrame() {
+  const auto frameStart = std::chrono::steady_clock::now();
   // Plain loads: everything at once, in the order asked.
   std::vector<std::shared_ptr<Job>> plain;
   plain.swap(plain_);
@@ -183,11 +186,19 @@ void SceneManager::EndOfFrame() {
     jobs_.pop_front();
     break;  // at most one completion per frame keeps the frame short
   }
-  std::vector<Unload> unloads;
-  unloads.swap(unloads_);
-  for (auto& u : unloads) {
-    engine_.world().UnloadScene(u.sceneHandle, [this](Scene s) { sceneUnloaded.Raise(s); });
+  // Asynchronous unloads: a whole zone is thousands of objects, so they go within what
+  // is left of the frame budget, in the order asked; the scene reads as loaded until
+  // its last object is gone.
+  const auto deadline = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(budget_));
+  while (!unloads_.empty()) {
+    const Unload u = unloads_.front();
+    World& w = engine_.world();
+    if (budget_ > 0 && !w.DestroySceneObjectsUntil(u.sceneHandle, deadline)) break;
+    w.UnloadScene(u.sceneHandle, [this](Scene s) { sceneUnloaded.Raise(s); });
     DropHolds(u.sceneHandle);
+    // An OnDestroy may have asked for more unloads meanwhile: drop just this one.
+    std::erase_if(unloads_, [&](const Unload& x) { return x.sceneHandle == u.sceneHandle; });
     u.op->Complete();
   }
 }

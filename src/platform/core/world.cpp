@@ -390,6 +390,25 @@ void World::UnloadScene(int handle, const std::function<void(Scene)>& report) {
   }
 }
 
+bool World::DestroySceneObjectsUntil(int handle, std::chrono::steady_clock::time_point deadline) {
+  // Leaves first, from the back of every list: each destruction then only pops the end
+  // of its parent's children, and the frame can stop between any two objects.
+  constexpr int CHECK_EVERY = 16;
+  for (int n = 1;; ++n) {
+    SceneRecord* rec = GetScene(handle);
+    if (!rec || rec->roots.empty()) return true;
+    GameObject* leaf = rec->roots.back();
+    while (!leaf->transform_.children().empty()) leaf = leaf->transform_.children().back()->gameObject();
+    // An object already on its way out is not ours to finish: the plain unload sorts it.
+    if (leaf->dying_) return true;
+    DestroyImmediate(leaf);
+    if (n % CHECK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline) {
+      rec = GetScene(handle);
+      return !rec || rec->roots.empty();
+    }
+  }
+}
+
 namespace {
 // Loaders create a child as a root and parent it at once: it is the last root, so the
 // search starts from the back.
