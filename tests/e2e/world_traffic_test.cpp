@@ -37,6 +37,9 @@ TEST_P(WorldTraffic, CarsKeepToTheLanesOfCityAForAMinute) {
   manager->carTemplates = {{"templates/cars/traffic_sedan.json"}, {"templates/cars/traffic_hatch.json"},
                            {"templates/cars/traffic_van.json"}};
   manager->rng().seed(static_cast<unsigned>(GetParam()));
+  // Every car a dynamic body on the road the whole minute, not only those near the
+  // stand-in for the player's car: the strictest test of the bodies on the road.
+  manager->contactRadius = 1e4f;
   engine::GameObject* spawn = eng.FindWithTag("SpawnPoint");
   ASSERT_NE(spawn, nullptr);
   // The spawner rides on the player's car; a plain object stands in for the car here.

@@ -12,7 +12,8 @@ void RegisterTrafficComponents(ComponentRegistry& registry) {
   registry.Register<TrafficManager>("TrafficManager")
       .Field("carTemplates", &TrafficManager::carTemplates)
       .Field("maxCars", &TrafficManager::maxCars)
-      .Field("seed", &TrafficManager::seed);
+      .Field("seed", &TrafficManager::seed)
+      .Field("contactRadius", &TrafficManager::contactRadius);
   registry.Register<TrafficSpawner>("TrafficSpawner")
       .Field("spawnMinRadius", &TrafficSpawner::spawnMinRadius)
       .Field("spawnMaxRadius", &TrafficSpawner::spawnMaxRadius)

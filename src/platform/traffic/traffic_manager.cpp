@@ -328,7 +328,7 @@ bool TrafficManager::WantsContacts(const TrafficCar& car) const {
   GameObject* ob = obstacleRef_.Get();
   if (!ob) return false;
   const float d = glm::length(Flat(car.transform().position() - ob->transform().position()));
-  return d < (car.body()->isKinematic() ? CONTACT_RADIUS : CONTACT_RADIUS + CONTACT_SLACK);
+  return d < (car.body()->isKinematic() ? contactRadius : contactRadius + CONTACT_SLACK);
 }
 
 void TrafficManager::Steer(TrafficCar& car, float dt) {

@@ -19,6 +19,10 @@ class TrafficManager : public Component {
   std::vector<TemplateRef> carTemplates;
   int maxCars = 40;
   int seed = 1234;
+  // Cars within this distance (m) of the player's car are dynamic bodies that take
+  // knocks; farther ones ride their lanes as kinematic bodies, with no contacts with the
+  // road to work out. A car switches back only `CONTACT_SLACK` farther out.
+  float contactRadius = 25.0f;
 
   void Awake() override;
   void FixedUpdate() override;
@@ -45,9 +49,7 @@ class TrafficManager : public Component {
   static constexpr float REQUEST_MARGIN = 6.0f;
   // A crashed car's wheels drag it to a stop at this deceleration, m/s².
   static constexpr float WRECK_BRAKING = 6.0f;
-  // Cars within this distance of the player's car are dynamic bodies; farther ones ride
-  // their lanes as kinematic bodies. The slack keeps a car from switching to and fro.
-  static constexpr float CONTACT_RADIUS = 25.0f;
+  // Keeps a car near the contact radius from switching to and fro.
   static constexpr float CONTACT_SLACK = 10.0f;
 
  private:
