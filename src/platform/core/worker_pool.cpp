@@ -1,5 +1,12 @@
 #include "platform/core/worker_pool.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 WorkerPool::WorkerPool(int threads) {
@@ -29,7 +36,22 @@ void WorkerPool::WaitIdle() {
   idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
 }
 
+namespace {
+// Workers build zones and free what they left behind: work that can wait a moment. A
+// little below the main thread, so that on a busy device the frame gets a core first.
+void LowerThisThreadsPriority() {
+#if defined(__linux__)
+  constexpr int NICER_BY = 4;
+  const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, tid);
+  if (errno == 0) setpriority(PRIO_PROCESS, tid, now + NICER_BY);
+#endif
+}
+}  // namespace
+
 void WorkerPool::Run() {
+  LowerThisThreadsPriority();
   for (;;) {
     std::function<void()> job;
     {

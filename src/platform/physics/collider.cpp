@@ -28,6 +28,11 @@ void Collider::OnDisable() {
   if (world_) world_->RemoveCollider(this);
 }
 
+std::shared_ptr<btCollisionShape> Collider::TakeShapeOnceRemoved() {
+  if (placement_ != Placement::None) return nullptr;
+  return std::move(shape_);
+}
+
 void Collider::SetTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;

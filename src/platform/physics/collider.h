@@ -51,6 +51,9 @@ class Collider : public Component {
   // Builds the shape for an object of this world scale; null (logged) when it cannot.
   // `forMovingBody` is true when the shape becomes part of a rigid body.
   virtual std::shared_ptr<btCollisionShape> CreateShape(Vec3 scale, bool forMovingBody) = 0;
+  // The shape, handed over once the collider is out of the world (null while it is in):
+  // for a subclass that frees a big shape elsewhere.
+  std::shared_ptr<btCollisionShape> TakeShapeOnceRemoved();
 
  private:
   friend class PhysicsWorld;

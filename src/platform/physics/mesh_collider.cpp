@@ -6,7 +6,9 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/worker_pool.h"
 #include "platform/core/log.h"
 #include "platform/physics/bullet_convert.h"
 
@@ -36,6 +38,19 @@ float MeshCollider::Volume(Vec3 scale) const {
   if (!mesh_) return 0;
   Vec3 s = (mesh_->boundsMax() - mesh_->boundsMin()) * scale;
   return s.x * s.y * s.z;
+}
+
+void MeshCollider::OnDestroy() {
+  // A zone's merged collider is tens of megabytes of triangles and tree: handing that
+  // back to the system costs the main thread milliseconds in the frame a zone unloads,
+  // so a worker drops the last references.
+  std::shared_ptr<btCollisionShape> shape = TakeShapeOnceRemoved();
+  std::shared_ptr<const PhysicsMesh> mesh = std::move(mesh_);
+  if (!mesh && !shape) return;
+  engine().workers().Submit([shape = std::move(shape), mesh = std::move(mesh)]() mutable {
+    shape.reset();
+    mesh.reset();
+  });
 }
 
 std::shared_ptr<btCollisionShape> MeshCollider::CreateShape(Vec3 scale, bool forMovingBody) {

@@ -25,6 +25,7 @@ class MeshCollider : public Collider {
 
  protected:
   std::shared_ptr<btCollisionShape> CreateShape(Vec3 scale, bool forMovingBody) override;
+  void OnDestroy() override;
 
  private:
   std::shared_ptr<btCollisionShape> HullShape(Vec3 scale) const;
