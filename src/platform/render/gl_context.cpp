@@ -86,6 +86,7 @@ bool GlContext::TryCreate(const WindowOptions& options, bool es) {
 }
 
 GlContext::~GlContext() {
+  if (context_ && frameFence_) glDeleteSync(static_cast<GLsync>(frameFence_));
   if (context_) g_liveGeneration = 0;
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -99,7 +100,19 @@ bool GlContext::SetVsync(bool on) {
 
 void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
-void GlContext::Swap() { SDL_GL_SwapWindow(window_); }
+void GlContext::Swap() {
+  SDL_GL_SwapWindow(window_);
+  // At most one frame in flight behind the one being built. Without a display (the
+  // offscreen driver) a swap does not wait for anything, and a software rasteriser
+  // would queue frame after frame, each holding its buffers: gigabytes within seconds.
+  if (frameFence_) {
+    auto fence = static_cast<GLsync>(frameFence_);
+    constexpr GLuint64 ONE_SECOND_NS = 1000000000ull;
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, ONE_SECOND_NS);
+    glDeleteSync(fence);
+  }
+  frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 glm::ivec2 GlContext::DrawableSize() const {
   int w = 0, h = 0;

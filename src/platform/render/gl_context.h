@@ -63,6 +63,8 @@ class GlContext {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  // The last presented frame's fence (a GLsync): the next Swap waits for it.
+  void* frameFence_ = nullptr;
   bool es_ = false;
   std::string prelude_;
   std::string renderer_;
