@@ -9,10 +9,11 @@ void PaintCar::IniPaintMaterials(engine::Color color) {
     engine::MeshRenderer* renderer = carRenderer[i].Get();
     if (!renderer) continue;
     // A renderer without a material of its own keeps its current one and is still
-    // painted, rather than the whole car staying unpainted.
+    // painted, rather than the whole car staying unpainted. No list at all is how a
+    // template says "paint the body's own material"; a list too short is a set-up fault.
     if (i < carMaterial.size() && carMaterial[i])
       renderer->SetSharedMaterial(carMaterial[i]);
-    else
+    else if (!carMaterial.empty())
       engine::Log::Warning("PaintCar: no material for renderer " + std::to_string(i), gameObject());
     if (engine::Material* own = renderer->material()) own->SetColor("_Color", color);
   }

@@ -259,6 +259,7 @@ TEST(CarTemplates, TrafficShapesArePaintedOnTheirBody) {
     EXPECT_EQ(windows->sharedMaterial()->color(), glassBefore) << shape << ": the paint spilt onto the glass";
   }
   EXPECT_EQ(bodies.size(), 3u) << "three different body shapes";
+  EXPECT_EQ(w->log().Count(engine::LogLevel::Warning), 0) << Errors(*w);
 }
 
 }  // namespace
