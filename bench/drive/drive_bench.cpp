@@ -8,7 +8,6 @@
 // Prints the median, p90 and p99 of the whole frame (Engine::Tick), and the allocations
 // counted by a replaced operator new: per frame overall, and per call of the input's
 // physics step, the HUD's read-outs and the desktop keys.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "app/game_install.h"
+#include "headless_game.h"
 #include "app/manager_scenario_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -55,7 +53,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double FRAME = tarmac::HeadlessGame::FRAME;
 
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
@@ -74,44 +72,13 @@ double CountPerCall(int calls, F fn) {
 int main(int argc, char** argv) {
   using namespace tarmac;
   const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
-  engine::Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tarmac-bench-drive-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
   {
-    engine::Engine e;
-    e.app().SetPersistentDataPath(dir.string());
-    auto* input = e.AddSystem(std::make_unique<engine::Input>(&e.time()));
-    e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
-    engine::LaunchOptions options;
-    options.headless = true;
-    if (!InstallGame(e, options)) return 1;
-    engine::Preferences::Of(e).plain().SetInt("gdpr", 1);
-    e.scenes().LoadScene(0);
-
-    auto step = [&](int n) {
-      for (int i = 0; i < n; ++i) {
-        e.workers().WaitIdle();
-        e.Tick(FRAME);
-      }
-    };
-    auto until = [&](auto done, int max) {
-      for (int i = 0; i < max && !done(); ++i) step(1);
-      return done();
-    };
-    if (!until([&] { return e.scenes().GetActiveScene().buildIndex() == 1 && !e.scenes().IsLoading(); }, 3000)) {
-      std::fprintf(stderr, "bench_drive: the menu never loaded\n");
-      return 1;
-    }
-    Manager_ScenarioLoader::instance()->LoadGame(Manager_ScenarioLoader::GameMode::Free);
-    auto hud = [] {
-      Manager_Drive* d = Manager_Drive::instance();
-      return d ? d->guiDrive.Get() : nullptr;
-    };
-    if (!until([&] { return hud() && hud()->isCarReady; }, 6000)) {
-      std::fprintf(stderr, "bench_drive: no player car on the HUD\n");
-      return 1;
-    }
+    HeadlessGame game("drive");
+    if (!game.ok() || !game.StartMode(Manager_ScenarioLoader::GameMode::Free)) return 1;
+    engine::Engine& e = game.engine();
+    engine::Input* input = game.input();
+    auto step = [&](int n) { game.Step(n); };
+    auto hud = [] { return HeadlessGame::Hud(); };
     step(120);
     // Up and down the start street: five seconds of gas, five of brake (which stops
     // the car and then reverses it), pressed on the keyboard through the HUD.
@@ -168,9 +135,6 @@ int main(int argc, char** argv) {
                 "pedal presses %.3f per call (target: 0)\n",
                 inputAlloc, hudAlloc, keysAlloc, pressAlloc);
     std::printf("  allocations      UI toolkit layout and touch routing %.2f per frame\n", uiAlloc);
-    e.Shutdown();
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }

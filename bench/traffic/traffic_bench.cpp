@@ -10,17 +10,15 @@
 // traffic manager's step takes, the same drive with the traffic removed, how many traffic
 // cars were out, and the process's peak resident memory.
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/game_install.h"
+#include "headless_game.h"
 #include "app/manager_scenario_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -35,7 +33,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double FRAME = tarmac::HeadlessGame::FRAME;
 
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
@@ -47,44 +45,12 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   using namespace tarmac;
   const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3600;
-  engine::Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tarmac-bench-traffic-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
   {
-    engine::Engine e;
-    e.app().SetPersistentDataPath(dir.string());
-    auto* input = e.AddSystem(std::make_unique<engine::Input>(&e.time()));
-    e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
-    engine::LaunchOptions options;
-    options.headless = true;
-    if (!InstallGame(e, options)) return 1;
-    engine::Preferences::Of(e).plain().SetInt("gdpr", 1);
-    e.scenes().LoadScene(0);
-
-    auto step = [&](int n) {
-      for (int i = 0; i < n; ++i) {
-        e.workers().WaitIdle();
-        e.Tick(FRAME);
-      }
-    };
-    auto until = [&](auto done, int max) {
-      for (int i = 0; i < max && !done(); ++i) step(1);
-      return done();
-    };
-    if (!until([&] { return e.scenes().GetActiveScene().buildIndex() == 1 && !e.scenes().IsLoading(); }, 3000)) {
-      std::fprintf(stderr, "bench_traffic: the menu never loaded\n");
-      return 1;
-    }
-    Manager_ScenarioLoader::instance()->LoadGame(Manager_ScenarioLoader::GameMode::Traffic);
-    auto hud = [] {
-      Manager_Drive* d = Manager_Drive::instance();
-      return d ? d->guiDrive.Get() : nullptr;
-    };
-    if (!until([&] { return hud() && hud()->isCarReady; }, 6000)) {
-      std::fprintf(stderr, "bench_traffic: no player car on the HUD\n");
-      return 1;
-    }
+    HeadlessGame game("traffic");
+    if (!game.ok() || !game.StartMode(Manager_ScenarioLoader::GameMode::Traffic)) return 1;
+    engine::Engine& e = game.engine();
+    engine::Input* input = game.input();
+    auto step = [&](int n) { game.Step(n); };
     auto* manager = e.FindObjectOfType<engine::TrafficManager>();
     if (!manager) {
       std::fprintf(stderr, "bench_traffic: no traffic manager in traffic mode\n");
@@ -147,9 +113,6 @@ int main(int argc, char** argv) {
     std::printf("  without traffic  median %.3f ms   p90 %.3f ms   p99 %.3f ms   (the same drive, traffic removed)\n",
                 Percentile(without, 0.5), Percentile(without, 0.9), Percentile(without, 0.99));
     std::printf("  peak RSS         %.1f MB (this headless process)\n", usage.ru_maxrss / 1024.0);
-    e.Shutdown();
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }

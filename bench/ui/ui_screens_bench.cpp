@@ -12,19 +12,17 @@
 // A replaced operator new counts the allocations of the main thread, where the UI runs
 // (world and zone loads on worker threads are not the UI's). Target: no allocation in a
 // steady frame.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "app/game_install.h"
+#include "headless_game.h"
 #include "app/manager_scenario_loader.h"
 #include "menus/manager_game_menu.h"
 #include "platform/core/engine.h"
@@ -64,7 +62,6 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double FRAME = 1.0 / 60.0;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -123,42 +120,13 @@ void Print(const char* what, const Figures& f) {
 int main(int argc, char** argv) {
   using namespace tarmac;
   const int frames = argc > 1 ? std::max(50, std::atoi(argv[1])) : 600;
-  engine::Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tarmac-bench-ui-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
   int rc = 0;
   {
-    engine::Engine e;
-    e.app().SetPersistentDataPath(dir.string());
-    auto* input = e.AddSystem(std::make_unique<engine::Input>(&e.time()));
-    e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
-    engine::LaunchOptions options;
-    options.headless = true;
-    if (!InstallGame(e, options)) return 1;
-    engine::Preferences::Of(e).plain().SetInt("gdpr", 1);
-    e.scenes().LoadScene(0);
-    auto step = [&] {
-      e.workers().WaitIdle();
-      e.Tick(FRAME);
-    };
-    auto until = [&](auto done, int max) {
-      for (int i = 0; i < max && !done(); ++i) step();
-      return done();
-    };
-    auto hud = [] {
-      Manager_Drive* d = Manager_Drive::instance();
-      return d ? d->guiDrive.Get() : nullptr;
-    };
-    if (!until([&] { return e.scenes().GetActiveScene().buildIndex() == 1 && !e.scenes().IsLoading(); }, 3000)) {
-      std::fprintf(stderr, "bench_ui_screens: the menu never loaded\n");
-      return 1;
-    }
-    Manager_ScenarioLoader::instance()->LoadGame(Manager_ScenarioLoader::GameMode::Free);
-    if (!until([&] { return hud() && hud()->isCarReady; }, 6000)) {
-      std::fprintf(stderr, "bench_ui_screens: no player car on the HUD\n");
-      return 1;
-    }
+    HeadlessGame game("ui_screens");
+    if (!game.ok() || !game.StartMode(Manager_ScenarioLoader::GameMode::Free)) return 1;
+    engine::Engine& e = game.engine();
+    engine::Input* input = game.input();
+    auto step = [&] { game.Step(); };
     for (int i = 0; i < 60; ++i) step();
     input->InjectKey(engine::KeyCode::W, true);
     for (int i = 0; i < 60; ++i) step();
@@ -189,9 +157,6 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 30; ++i) step();  // the colour fades end
     Print("pause screen", Measure(e, frames, step));
     if (!Manager_GameMenu::instance()->gameIsPaused) rc = 1;
-    e.Shutdown();
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return rc;
 }
