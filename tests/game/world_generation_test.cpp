@@ -125,6 +125,53 @@ TEST(WorldGeneration, TheForestRoadMeetsTheLandAndTheOutsideRoads) {
   }
 }
 
+// A wall left out behind a neighbour must really be behind one: across the face, within
+// the gap, over the whole span and at least as high. And the city's own geometry (walls
+// cut round their neighbours, the gaps' dark backs) winds its faces the way they face.
+TEST(WorldGeneration, WallsLeftOutBehindANeighbourAreCoveredByIt) {
+  CityParams p;
+  p.seed = 7;
+  CityPlan plan = PlanCity(p);
+  const Vec3 outs[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+  int spans = 0;
+  for (const CityPlan::Building& b : plan.buildings)
+    for (int k = 0; k < 4; ++k) {
+      const CityPlan::Building::HiddenSpan& h = b.hidden[k];
+      if (h.height <= 0) continue;
+      ++spans;
+      const int axis = k % 2 == 0 ? 2 : 0, along = 2 - axis;  // across the face, along it
+      const float face = b.base[axis] + outs[k][axis] * b.size[axis] * 0.5f;
+      bool covered = false;
+      for (const CityPlan::Building& n : plan.buildings) {
+        if (&n == &b) continue;
+        const float near = n.base[axis] - outs[k][axis] * n.size[axis] * 0.5f;
+        const float gap = (near - face) * outs[k][axis];
+        covered = covered || (gap >= 0 && gap < 2.5f && n.base[along] - n.size[along] * 0.5f <= h.from &&
+                              n.base[along] + n.size[along] * 0.5f >= h.to && n.BodyHeight() >= h.height);
+      }
+      EXPECT_TRUE(covered) << "face " << k << " of the building at " << b.base.x << ", " << b.base.z;
+    }
+  EXPECT_GT(spans, 50) << "no neighbour hides anything";
+  EXPECT_EQ(plan.gapWalls.size(), size_t(spans));  // one dark back per span end, two spans per gap
+
+  std::atomic<bool> no{false};
+  GeneratedContent content = BuildCityContent(plan, no);
+  int wrong = 0, faces = 0;
+  for (const engine::MergedBatch& batch : content.batches) {
+    const engine::MeshData& m = batch.data;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      const auto& a = m.vertices[m.indices[i]];
+      Vec3 n = glm::cross(m.vertices[m.indices[i + 1]].position - a.position,
+                          m.vertices[m.indices[i + 2]].position - a.position);
+      if (glm::length(n) < 1e-9f) continue;
+      ++faces;
+      if (glm::dot(n, a.normal) <= 0) ++wrong;
+    }
+  }
+  EXPECT_GT(faces, 10000);
+  EXPECT_EQ(wrong, 0);
+}
+
 // Faces are culled by their winding, lit by their normal: the two must agree, or a face
 // disappears or turns black. Every model of the library is checked.
 TEST(WorldGeneration, EveryModelWindsItsFacesTheWayTheyFace) {

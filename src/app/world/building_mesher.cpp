@@ -20,53 +20,99 @@ namespace {
 constexpr float FLOOR = 3.2f;
 using engine::Vec2;
 
-// One facade from `a` to `b` (bottom corners, left to right seen from outside), storey
-// by storey with the window texture, then a plain band up to `height`.
-void AddFacade(MeshBuilder& m, Vec3 a, Vec3 b, Vec3 out, float height, bool shopFront, const Color& wall) {
-  const float len = glm::length(b - a);
-  const float bays = std::max(1.0f, std::round(len / FACADE_BAY_M));
-  const int storeys = std::max(1, int((height - 0.3f) / FLOOR));
-  for (int f = 0; f < storeys; ++f) {
-    Vec3 lo(0, f * FLOOR, 0), hi(0, (f + 1) * FLOOR, 0);
-    float vLo = (f == 0 && shopFront) ? 1.0f : 0.5f, vHi = vLo - 0.5f;
-    m.QuadUV(a + lo, b + lo, b + hi, a + hi, Vec2(0, vLo), Vec2(bays, vLo), Vec2(bays, vHi), Vec2(0, vHi), wall, out);
+// What of one wall to build: from `t0` to `t1` metres along it (from its left corner,
+// seen from outside), from `y0` up.
+struct WallPart {
+  float t0, t1, y0;
+};
+
+// One wall from `a` to `b` (bottom corners, left to right seen from outside).
+struct Wall {
+  Vec3 a, b, out;
+  float height;
+  float Length() const { return glm::length(b - a); }
+  Vec3 At(float t, float y) const { return a + (b - a) * (t / Length()) + Vec3(0, y, 0); }
+  // A quad of the wall between t0 and t1, from y0 to y1.
+  void Quad(MeshBuilder& m, const WallPart& p, float y0, float y1, const Color& c) const {
+    if (y1 > y0) m.Quad(At(p.t0, y0), At(p.t1, y0), At(p.t1, y1), At(p.t0, y1), c, out);
   }
-  float top = storeys * FLOOR;
-  if (height > top + 0.01f) {
-    // Above the last storey the wall is plain: sample the blank strip at the cell's top.
-    Vec3 lo(0, top, 0), hi(0, height, 0);
-    Vec2 blank(0.5f, 0.015f);
-    m.QuadUV(a + lo, b + lo, b + hi, a + hi, blank, blank, blank, blank, wall, out);
+  void QuadUV(MeshBuilder& m, const WallPart& p, float y0, float y1, float v0, float v1, const Color& c) const {
+    if (y1 <= y0) return;
+    const float bays = std::max(1.0f, std::round(Length() / FACADE_BAY_M));
+    const float u0 = bays * p.t0 / Length(), u1 = bays * p.t1 / Length();
+    m.QuadUV(At(p.t0, y0), At(p.t1, y0), At(p.t1, y1), At(p.t0, y1), Vec2(u0, v0), Vec2(u1, v0), Vec2(u1, v1),
+             Vec2(u0, v1), c, out);
   }
+};
+
+// The old town's facade: storey by storey with the window texture (the shop fronts at
+// the bottom), then a plain band up to the wall's height.
+void AddFacade(MeshBuilder& m, const Wall& w, const WallPart& part, bool shopFront, const Color& wall) {
+  const int storeys = std::max(1, int((w.height - 0.3f) / FLOOR));
+  for (int f = int(part.y0 / FLOOR); f < storeys; ++f) {
+    float vLo = (f == 0 && shopFront) ? 1.0f : 0.5f;
+    w.QuadUV(m, part, f * FLOOR, (f + 1) * FLOOR, vLo, vLo - 0.5f, wall);
+  }
+  // Above the last storey the wall is plain: sample the blank strip at the cell's top.
+  const float top = storeys * FLOOR;
+  w.QuadUV(m, part, std::max(top, part.y0), w.height, 0.015f, 0.015f, wall);
 }
 
-// Downtown's glass: per storey a spandrel of wall and a band of glass, in vertex colours,
-// so its big facades need no texture (what a glass tower looks like from the street).
-void AddBandedFacade(MeshBuilder& m, Vec3 a, Vec3 b, Vec3 out, float height, const Color& wall, const Color& glass) {
-  const int storeys = std::max(1, int((height - 0.3f) / FLOOR));
-  auto band = [&](float y0, float y1, const Color& c) {
-    if (y1 > y0) m.Quad(a + Vec3(0, y0, 0), b + Vec3(0, y0, 0), b + Vec3(0, y1, 0), a + Vec3(0, y1, 0), c, out);
-  };
-  band(0, 0.4f, wall * Color(0.8f, 0.8f, 0.8f, 1));
-  band(0.4f, 3.0f, glass * Color(0.8f, 0.85f, 0.9f, 1));
-  float y = 3.0f;
-  for (int f = 1; f < storeys; ++f) {
-    band(y, f * FLOOR + 0.5f, wall);
-    band(f * FLOOR + 0.5f, f * FLOOR + 2.8f, glass);
-    y = f * FLOOR + 2.8f;
+// Downtown's glass: the lobby in vertex colours, then every storey above it in one
+// textured quad (the glass cell repeats once per storey and bay), then a plain band. A
+// tower side costs a handful of triangles however tall it is: on a software rasteriser
+// a thin triangle costs as much as a few hundred pixels.
+void AddGlassFacade(MeshBuilder& tex, MeshBuilder& solid, const Wall& w, const WallPart& part, const Color& wall,
+                    const Color& glass) {
+  const int storeys = std::max(1, int((w.height - 0.3f) / FLOOR));
+  const float top = storeys * FLOOR;
+  if (part.y0 < FLOOR) {
+    w.Quad(solid, part, 0, 0.4f, wall * Color(0.8f, 0.8f, 0.8f, 1));
+    w.Quad(solid, part, 0.4f, 3.0f, glass * Color(0.8f, 0.85f, 0.9f, 1));
+    w.Quad(solid, part, 3.0f, FLOOR, wall);
   }
-  band(y, height, wall);
+  const float from = std::max(FLOOR, std::floor(part.y0 / FLOOR) * FLOOR);
+  if (top > from) w.QuadUV(tex, part, from, top, (top - from) / FLOOR, 0, wall);
+  w.Quad(solid, part, std::max(top, part.y0), w.height, wall);
 }
 
-void AddFacades(MeshBuilder& m, Vec3 base, Vec3 size, bool shopFront, const Color& wall, const Color* glass) {
+// The parts of a wall a neighbour leaves in view: all of it, or the ends at full
+// height and the middle above the neighbour.
+int VisibleParts(const Wall& w, const CityPlan::Building::HiddenSpan& h, int axis, WallPart parts[3]) {
+  const float len = w.Length();
+  if (h.height <= 0 || h.to <= h.from) {
+    parts[0] = {0, len, 0};
+    return 1;
+  }
+  const float sign = w.b[axis] > w.a[axis] ? 1.0f : -1.0f;
+  float t0 = (h.from - w.a[axis]) * sign, t1 = (h.to - w.a[axis]) * sign;
+  if (t0 > t1) std::swap(t0, t1);
+  t0 = std::clamp(t0, 0.0f, len);
+  t1 = std::clamp(t1, 0.0f, len);
+  int n = 0;
+  if (t0 > 0) parts[n++] = {0, t0, 0};
+  if (t1 > t0) parts[n++] = {t0, t1, h.height};
+  if (t1 < len) parts[n++] = {t1, len, 0};
+  return n;
+}
+
+void AddFacades(MeshBuilder& m, MeshBuilder& solid, Vec3 base, Vec3 size, bool shopFront, const Color& wall,
+                const Color* glass, const CityPlan::Building::HiddenSpan* hidden) {
   const float hx = size.x * 0.5f, hz = size.z * 0.5f;
   const Vec3 c00 = base + Vec3(-hx, 0, -hz), c10 = base + Vec3(hx, 0, -hz), c11 = base + Vec3(hx, 0, hz),
              c01 = base + Vec3(-hx, 0, hz);
   const Vec3 corners[5] = {c00, c10, c11, c01, c00};
   const Vec3 outs[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
   for (int k = 0; k < 4; ++k) {
-    if (glass) AddBandedFacade(m, corners[k], corners[k + 1], outs[k], size.y, wall, *glass);
-    else AddFacade(m, corners[k], corners[k + 1], outs[k], size.y, shopFront, wall);
+    const Wall w{corners[k], corners[k + 1], outs[k], size.y};
+    WallPart parts[3];
+    const int n = hidden ? VisibleParts(w, hidden[k], k % 2 == 0 ? 0 : 2, parts) : 1;
+    if (!hidden) parts[0] = {0, w.Length(), 0};
+    for (int i = 0; i < n; ++i) {
+      if (parts[i].y0 >= w.height) continue;
+      if (glass) AddGlassFacade(m, solid, w, parts[i], wall, *glass);
+      else AddFacade(m, w, parts[i], shopFront, wall);
+    }
   }
 }
 
@@ -95,14 +141,13 @@ void AddBuildingMesh(MeshBuilder& facade, MeshBuilder& solid, const CityPlan::Bu
   Color wall = bld.wall, trim = bld.trim;
   wall.w = trim.w = 1;
 
-  // Downtown's facades are glass bands in vertex colours (into `solid`); the old town's
-  // windows come from the texture (into `facade`).
+  // Both styles take their windows from the facade texture (into `facade`); downtown's
+  // lobbies and plain bands are vertex colours (into `solid`).
   const Color glass = Color(0.42f, 0.53f, 0.63f, 1) * rng.Range(0.85f, 1.1f);
   const Color* bands = style == 1 ? &glass : nullptr;
-  MeshBuilder& walls = style == 1 ? solid : facade;
   Vec3 bodySize = bld.size;
-  if (bld.roof == 2) bodySize.y = std::max(2 * FLOOR, bld.size.y - 2 * FLOOR);
-  AddFacades(walls, bld.base, bodySize, true, wall, bands);
+  bodySize.y = bld.BodyHeight();
+  AddFacades(facade, solid, bld.base, bodySize, true, wall, bands, bld.hidden);
   Vec3 top = bld.base + Vec3(0, bodySize.y, 0);
   if (bld.roof == 1) {
     // A pitched tile roof with a little overhang.
@@ -116,7 +161,7 @@ void AddBuildingMesh(MeshBuilder& facade, MeshBuilder& solid, const CityPlan::Bu
   AddParapet(solid, top, bodySize, trim);
   if (bld.roof == 2) {
     Vec3 upper(bodySize.x * 0.68f, 2 * FLOOR + 0.3f, bodySize.z * 0.68f);
-    AddFacades(walls, top, upper, false, wall, bands);
+    AddFacades(facade, solid, top, upper, false, wall, bands, nullptr);
     solid.FlatRect(top.x - upper.x * 0.5f, top.z - upper.z * 0.5f, top.x + upper.x * 0.5f, top.z + upper.z * 0.5f,
                    top.y + upper.y, roof);
     top += Vec3(0, upper.y, 0);

@@ -27,6 +27,14 @@ const Color DOWNTOWN[] = {{0.62f, 0.66f, 0.72f, 1}, {0.78f, 0.78f, 0.76f, 1}, {0
                           {0.86f, 0.84f, 0.78f, 1}, {0.45f, 0.50f, 0.56f, 1}, {0.70f, 0.64f, 0.58f, 1},
                           {0.58f, 0.68f, 0.74f, 1}, {0.92f, 0.91f, 0.88f, 1}};
 
+}  // namespace
+
+float CityPlan::Building::BodyHeight() const {
+  return roof == 2 ? std::max(2 * FLOOR_HEIGHT, size.y - 2 * FLOOR_HEIGHT) : size.y;
+}
+
+namespace {
+
 bool Listed(const std::vector<Vec2>& blocks, int i, int j) {
   for (const Vec2& b : blocks)
     if (int(std::lround(b.x)) == i && int(std::lround(b.y)) == j) return true;
@@ -38,6 +46,39 @@ bool IsDeck(const CityParams& p, int i, int j) {
   if (p.tunnelAxis == 0) return i == p.tunnelSegment && (j == p.tunnelLine - 1 || j == p.tunnelLine);
   if (p.tunnelAxis == 1) return j == p.tunnelSegment && (i == p.tunnelLine - 1 || i == p.tunnelLine);
   return false;
+}
+
+// Two neighbours `lo` and `hi` (hi further along `axis`: 0 for X, 2 for Z) across a narrow
+// gap: their facing walls are hidden below the lower one except near the gap's two
+// ends, where a dark wall closes what can be seen of the gap.
+void HideSharedWalls(CityPlan& plan, CityPlan::Building& lo, CityPlan::Building& hi, int axis) {
+  const int across = 2 - axis;  // the other ground axis
+  const float loEdge = lo.base[axis] + lo.size[axis] * 0.5f, hiEdge = hi.base[axis] - hi.size[axis] * 0.5f;
+  if (hiEdge - loEdge > 2.5f) return;
+  const float from = std::max(lo.base[across] - lo.size[across] * 0.5f, hi.base[across] - hi.size[across] * 0.5f);
+  const float to = std::min(lo.base[across] + lo.size[across] * 0.5f, hi.base[across] + hi.size[across] * 0.5f);
+  const float d = CityPlan::GAP_DEPTH;
+  if (to - from < 2 * d + 1) return;
+  const float shared = std::min(lo.BodyHeight(), hi.BodyHeight());
+  // Faces: lo's +X (1) or +Z (2) side, hi's -X (3) or -Z (0) side.
+  const int loFace = axis == 0 ? 1 : 2, hiFace = axis == 0 ? 3 : 0;
+  lo.hidden[loFace] = {from + d, to - d, shared};
+  hi.hidden[hiFace] = {from + d, to - d, shared};
+  auto at = [&](float u, float v) {
+    Vec3 p(0, lo.base.y, 0);
+    p[axis] = u;
+    p[across] = v;
+    return p;
+  };
+  // Seen from outside, left to right: for a wall facing -Z or +X the coordinate grows.
+  for (int end = 0; end < 2; ++end) {
+    const float v = end == 0 ? from + d : to - d;
+    Vec3 out(0);
+    out[across] = end == 0 ? -1.0f : 1.0f;
+    const bool grows = (across == 2) == (end == 0);  // facing -Z, or facing +X
+    Vec3 a = at(grows ? loEdge : hiEdge, v), b = at(grows ? hiEdge : loEdge, v);
+    plan.gapWalls.push_back({a, b, shared, out});
+  }
 }
 
 void AddBuildings(CityPlan& plan, const CityPlan::Block& block) {
@@ -56,6 +97,7 @@ void AddBuildings(CityPlan& plan, const CityPlan::Block& block) {
   const Vec3 mid((block.x0 + block.x1) * 0.5f, 0, (block.z0 + block.z1) * 0.5f);
   const float centrality = 1.0f - std::clamp(glm::length(mid - p.center) / (halfExtent * 0.95f), 0.0f, 1.0f);
   const Color* palette = p.style == 0 ? OLD_TOWN : DOWNTOWN;
+  std::vector<int> lot(nx * nz, -1);  // building index per lot
   for (int a = 0; a < nx; ++a)
     for (int b = 0; b < nz; ++b) {
       bool inner = a > 0 && a < nx - 1 && b > 0 && b < nz - 1;
@@ -81,7 +123,17 @@ void AddBuildings(CityPlan& plan, const CityPlan::Block& block) {
       bld.trim = p.style == 0 ? Color(0.96f, 0.94f, 0.9f, 1) : Color(0.3f, 0.33f, 0.37f, 1);
       if (p.style == 0 && floors <= 5 && rng.Chance(0.55f)) bld.roof = 1;
       else if (floors >= 6 && rng.Chance(0.35f)) bld.roof = 2;
+      lot[a * nz + b] = int(plan.buildings.size());
       plan.buildings.push_back(bld);
+    }
+  for (int a = 0; a < nx; ++a)
+    for (int b = 0; b < nz; ++b) {
+      const int here = lot[a * nz + b];
+      if (here < 0) continue;
+      if (a + 1 < nx && lot[(a + 1) * nz + b] >= 0)
+        HideSharedWalls(plan, plan.buildings[here], plan.buildings[lot[(a + 1) * nz + b]], 0);
+      if (b + 1 < nz && lot[a * nz + b + 1] >= 0)
+        HideSharedWalls(plan, plan.buildings[here], plan.buildings[lot[a * nz + b + 1]], 2);
     }
 }
 

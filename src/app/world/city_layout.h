@@ -51,7 +51,24 @@ struct CityPlan {
     engine::Color wall{1, 1, 1, 1};
     engine::Color trim{1, 1, 1, 1};
     int roof = 0;  // 0 flat with a parapet, 1 gable, 2 flat with a setback top storey
+    // Height of the walls (below a gable or a setback top storey).
+    float BodyHeight() const;
+    // Where a neighbour across a narrow gap hides a face: faces 0..3 look -Z, +X, +Z, -X;
+    // between `from` and `to` (world X for the -Z and +Z faces, Z for the others) the
+    // face is hidden below `height`. From the street only the first metres of a gap show.
+    struct HiddenSpan {
+      float from = 0, to = 0, height = 0;
+    };
+    HiddenSpan hidden[4];
   };
+  // The dark back of the visible part of a gap between two buildings, where their side
+  // walls stop: bottom corners left to right seen from outside, facing `out`.
+  struct GapWall {
+    engine::Vec3 a{0, 0, 0}, b{0, 0, 0};
+    float height = 0;
+    engine::Vec3 out{0, 0, 1};
+  };
+  static constexpr float GAP_DEPTH = 2.5f;  // how far side walls go on into a gap at full height
   struct Segment {
     engine::Vec3 a{0, 0, 0}, b{0, 0, 0};  // centre line, junction edge to junction edge
     bool tunnel = false;
@@ -79,6 +96,7 @@ struct CityPlan {
   std::vector<float> xs, zs;                     // street centre lines
   std::vector<Block> blocks;
   std::vector<Building> buildings;
+  std::vector<GapWall> gapWalls;
   std::vector<Segment> segments;
   std::vector<engine::Vec3> junctions;
   std::vector<Prop> props;

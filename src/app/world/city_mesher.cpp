@@ -274,6 +274,14 @@ GeneratedContent BuildCityContent(const CityPlan& plan, const std::atomic<bool>&
     batch.Add(WorldMaterial::Buildings, far.Finish(), Detail::Far);
     out.boxes.push_back({bld.base + Vec3(0, bld.size.y * 0.5f, 0), bld.size, 0});
   }
+  // The dark backs of the gaps between neighbours, drawn with the facades near them (one
+  // piece each, so each lands in its own cell).
+  for (const CityPlan::GapWall& g : plan.gapWalls) {
+    MeshBuilder gap;
+    Vec3 up(0, g.height, 0);
+    gap.Quad(g.a, g.b, g.b + up, g.a + up, Color(0.2f, 0.21f, 0.23f, 1), g.out);
+    batch.Add(WorldMaterial::Buildings, gap.Finish(), Detail::Near);
+  }
   if (cancelled) return out;
   WorldRandom rng(WorldRandom::Hash(p.seed, 7001));
   auto broadleaf = ModelLibrary::Instance().Data(p.style == 0 ? "tree/broadleaf" : "tree/conifer");

@@ -18,8 +18,8 @@ GeneratedContent BuildCityContent(const CityPlan& plan, const std::atomic<bool>&
 // real building, so that both can be drawn at once without fighting.
 void AddCityStandIn(const CityPlan& plan, class ContentBatcher& out);
 
-// A building: its facades (window texture coordinates) into `facade`, roof and roof
-// plant into `solid`.
+// A building: its facades (window texture coordinates) into `facade`, roof, roof plant
+// and downtown's lobbies into `solid`. Walls a neighbour hides are left out.
 void AddBuildingMesh(MeshBuilder& facade, MeshBuilder& solid, const CityPlan::Building& building, int style);
 
 // Horizontal ground split into cells of at most `cell` metres (the fog is worked out

@@ -11,10 +11,12 @@ namespace tarmac {
 namespace {
 
 constexpr int W = 64;
-constexpr int H = 128;  // two cells of 64: upper storey, then ground storey
+constexpr int CELL = 64;  // one storey
 
 struct Canvas {
-  std::vector<std::uint8_t> px = std::vector<std::uint8_t>(W * H * 4, 255);
+  explicit Canvas(int height) : H(height), px(std::vector<std::uint8_t>(W * H * 4, 255)) {}
+  int H;
+  std::vector<std::uint8_t> px;
   void Fill(int x0, int y0, int x1, int y1, int r, int g, int b) {
     for (int y = std::max(0, y0); y < std::min(H, y1); ++y)
       for (int x = std::max(0, x0); x < std::min(W, x1); ++x) {
@@ -50,7 +52,7 @@ void OldTown(Canvas& c) {
   c.Fill(6, 80, 58, 124, 220, 218, 212);
   c.Glass(9, 83, 55, 124, 52, 58, 64);
   c.Fill(31, 83, 33, 124, 220, 218, 212);
-  c.Fill(0, 124, W, H, 170, 166, 160);
+  c.Fill(0, 124, W, c.H, 170, 166, 160);
 }
 
 void Downtown(Canvas& c) {
@@ -61,20 +63,15 @@ void Downtown(Canvas& c) {
   c.Fill(62, 8, W, 56, 200, 204, 208);
   c.Fill(31, 8, 33, 56, 190, 196, 202);
   c.Fill(0, 56, W, 64, 232, 232, 230);
-  // Ground storey: a tall lobby glazing.
-  c.Fill(0, 64, W, 70, 210, 210, 208);
-  c.Glass(3, 70, 61, 126, 80, 100, 118);
-  c.Fill(30, 70, 34, 126, 170, 176, 182);
-  c.Fill(0, 126, W, H, 150, 150, 150);
 }
 
 }  // namespace
 
 std::shared_ptr<engine::Texture> MakeFacadeTexture(int style) {
-  Canvas c;
+  Canvas c(style == 0 ? 2 * CELL : CELL);
   if (style == 0) OldTown(c);
   else Downtown(c);
-  auto tex = engine::Texture::Create(W, H, std::move(c.px), style == 0 ? "facade_warm" : "facade_modern");
+  auto tex = engine::Texture::Create(W, c.H, std::move(c.px), style == 0 ? "facade_warm" : "facade_modern");
   tex->repeat = true;
   // Nearest texels and nearest mip level: the art is flat rectangles, which stay crisp,
   // and a software rasteriser spends a quarter of a city frame on trilinear filtering.
