@@ -134,12 +134,12 @@ int main(int argc, char** argv) {
       {"as built", [](tarmac::WorldHarness&, bool) {}},
       {"no occlusion culling",
        [](tarmac::WorldHarness& w, bool on) { w.renderer()->Pass().Occlusion().enabled = !on; }},
-      {"clears and no culling",
+      {"clear-free and no culling",
        [](tarmac::WorldHarness& w, bool on) {
          w.renderer()->Pass().Occlusion().enabled = !on;
-         w.renderer()->Pass().clearFreeFrames = !on;
+         w.renderer()->Pass().clearFreeFrames = on;
        }},
-      {"clear every frame", [](tarmac::WorldHarness& w, bool on) { w.renderer()->Pass().clearFreeFrames = !on; }},
+      {"clear-free frames", [](tarmac::WorldHarness& w, bool on) { w.renderer()->Pass().clearFreeFrames = on; }},
       {"facades without mipmaps", [](tarmac::WorldHarness& w, bool on) { SetFacadeFiltering(w, !on); }},
       {"ground before buildings",
        [](tarmac::WorldHarness& w, bool on) {

@@ -27,6 +27,7 @@ TEST_F(OffscreenRenderTest, RedBoxInTheMiddleUnderTheSky) {
 // Full-screen sky frames are drawn without clears, the depth range swapping halves each
 // frame: nothing of an earlier frame may show through or hide what is drawn now.
 TEST_F(OffscreenRenderTest, FramesWithoutClearsLeaveNothingOfTheLastFrame) {
+  renderer->Pass().clearFreeFrames = true;
   AddCamera({0, 0, -5});
   GameObject* box = AddBox({0, 0, 0}, Vec3(1.5f), Color(0.9f, 0.1f, 0.1f, 1), MaterialShader::Unlit);
   GameObject* near = AddBox({0, 0, -3}, Vec3(0.5f), Color(0.1f, 0.1f, 0.9f, 1), MaterialShader::Unlit);
@@ -59,6 +60,31 @@ TEST_F(OffscreenRenderTest, FramesWithoutClearsLeaveNothingOfTheLastFrame) {
   EXPECT_GT(RenderFrame().PixelAt(WIDTH / 2, HEIGHT / 2).x, 0.8f);
   renderer->Pass().clearFreeFrames = true;
   for (int i = 0; i < 2; ++i) EXPECT_GT(RenderFrame().PixelAt(WIDTH / 2, HEIGHT / 2).x, 0.8f) << i;
+}
+
+// Looking down at nothing, both ways of starting a frame give the sky's colour below the
+// horizon (the cleared frame leaves its lowest rings out), never what an earlier frame drew.
+TEST_F(OffscreenRenderTest, BelowTheHorizonNothingShowsTheSkysLowColourInEitherFrameStart) {
+  AddCamera({0, 0, -5}, {50, 0, 0});
+  GameObject* box = AddBox({0, -4, -1}, Vec3(3), Color(0.9f, 0.1f, 0.1f, 1), MaterialShader::Unlit);
+  const RenderEnvironment env;
+  const Vec3 horizon(env.skyHorizon), ground(env.skyGround);
+  for (bool clearFree : {false, true}) {
+    renderer->Pass().clearFreeFrames = clearFree;
+    box->SetActive(true);
+    ASSERT_GT(RenderFrame().PixelAt(WIDTH / 2, HEIGHT / 2).x, 0.8f) << "the box is in view";
+    box->SetActive(false);
+    for (int frame = 0; frame < 3; ++frame) {
+      Image img = RenderFrame();
+      for (int y : {HEIGHT / 2, HEIGHT - 4}) {
+        Vec3 c(img.PixelAt(WIDTH / 2, y));
+        // On the line from the horizon's colour to the ground's.
+        float t = glm::clamp(glm::dot(c - horizon, ground - horizon) / glm::dot(ground - horizon, ground - horizon), 0.0f, 1.0f);
+        EXPECT_LT(glm::distance(c, glm::mix(horizon, ground, t)), 0.04f)
+            << (clearFree ? "clear-free" : "cleared") << " frame " << frame << " row " << y;
+      }
+    }
+  }
 }
 
 TEST_F(OffscreenRenderTest, SunLightsTheTopOfABoxMoreThanItsSides) {

@@ -22,11 +22,17 @@ auto GroupKey(const DrawItem& d) {
                          m.textureScale.y, d.mesh, d.subMesh);
 }
 
-// The whole sky sphere: every pixel that no object covers gets the sky, so a frame needs
-// no colour clear (see RenderView). The rings crowd near the horizon, where the gradient
-// bends most; below 12 degrees down the sky is one colour.
+// The whole sky sphere. The rings crowd near the horizon, where the gradient bends most;
+// below 12 degrees down the sky is one colour. A frame that clears its colour draws it
+// from 4 degrees down only (SKY_CLEARED_FIRST_INDEX on): below that the world's ground
+// covers the picture, and depth-testing the ground's pixels against the sky costs more
+// than the clear. A clear-free frame draws all of it, so every pixel is written.
+constexpr int SKY_SEGMENTS = 32;
+constexpr int SKY_CLEARED_FIRST_RING = 2;  // the ring at -4 degrees
+constexpr std::uint32_t SKY_CLEARED_FIRST_INDEX = SKY_CLEARED_FIRST_RING * SKY_SEGMENTS * 6;
+
 MeshData SkySphere() {
-  constexpr int SEGMENTS = 32;
+  constexpr int SEGMENTS = SKY_SEGMENTS;
   const float elevations[] = {-90, -12, -4, 0, 3, 7, 13, 22, 35, 52, 70, 90};
   const int rings = static_cast<int>(std::size(elevations));
   MeshData sky;
@@ -338,7 +344,10 @@ void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skySphere_->Vao());
   profiler_.Begin("sky");
-  auto draw = [&] { glDrawElements(GL_TRIANGLES, GLsizei(skySphere_->Data().indices.size()), GL_UNSIGNED_INT, nullptr); };
+  const std::uint32_t first = colourCleared_ ? SKY_CLEARED_FIRST_INDEX : 0;
+  const GLsizei count = GLsizei(skySphere_->Data().indices.size() - first);
+  const void* offset = (void*)(size_t(first) * sizeof(std::uint32_t));
+  auto draw = [&] { glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset); };
   draw();
   profiler_.End();
   profiler_.CountCoverage(draw);
@@ -359,9 +368,10 @@ void ScenePass::SetDepthConvention(DepthConvention c) {
   depthLessEqual_ = c == DepthConvention::OddFrame ? GL_GEQUAL : GL_LEQUAL;
 }
 
-void ScenePass::ClearView(const ViewSetup& view, bool partial) {
+void ScenePass::ClearView(const ViewSetup& view, const RenderEnvironment& env, bool partial) {
   glDepthMask(GL_TRUE);
   profiler_.Begin("clear");
+  colourCleared_ = false;
   if (view.clear == ClearMode::Sky && !partial && clearFreeFrames) {
     // No clear at all: the sky covers every pixel the world leaves, and the depth range
     // swaps halves each frame, so every depth left from the last frame lies behind
@@ -383,8 +393,14 @@ void ScenePass::ClearView(const ViewSetup& view, bool partial) {
     if (view.clear == ClearMode::SolidColor) {
       glClearColor(view.background.x, view.background.y, view.background.z, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (view.clear == ClearMode::Sky) {
+      // The sky's colour well below the horizon, for any gap the ground leaves there.
+      Vec3 below = glm::mix(Rgb(env.skyHorizon), Rgb(env.skyGround), 0.6f);
+      glClearColor(below.x, below.y, below.z, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      colourCleared_ = true;
     } else {
-      glClear(GL_DEPTH_BUFFER_BIT);  // Sky (drawn over everything left) or DepthOnly
+      glClear(GL_DEPTH_BUFFER_BIT);  // DepthOnly
     }
     depthStale_ = true;
   }
@@ -402,7 +418,7 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
   }
-  ClearView(view, partial);
+  ClearView(view, env, partial);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(depthLess_);

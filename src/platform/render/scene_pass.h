@@ -80,8 +80,10 @@ class ScenePass {
   void SkipShadows() { shadowsThisFrame_ = false; }
   void RenderView(const ViewSetup& view, const std::vector<DrawItem>& items, const RenderEnvironment& env);
 
-  // Full-screen sky views skip both clears (see ClearView); off, every view clears.
-  bool clearFreeFrames = true;
+  // On, full-screen sky views skip both clears and draw the whole sky sphere (see
+  // ClearView); off (the default: on the city streets it is the cheaper of the two on a
+  // software rasteriser), every view clears and the sky stops a little below the horizon.
+  bool clearFreeFrames = false;
   // The back buffer's depth was written outside ScenePass (a plain clear): the next
   // clear-free view must clear once.
   void MarkDepthStale() { depthStale_ = true; }
@@ -113,7 +115,7 @@ class ScenePass {
   // between frames so that no clear is needed.
   enum class DepthConvention { Full, EvenFrame, OddFrame };
   void SetDepthConvention(DepthConvention c);
-  void ClearView(const ViewSetup& view, bool partial);
+  void ClearView(const ViewSetup& view, const RenderEnvironment& env, bool partial);
   ShaderProgram& ProgramFor(const Material& m, bool receiveShadows);
   bool BuildSurface(int unlit, int textured, int shadowed);
   bool CreateShadowMap();
@@ -133,6 +135,7 @@ class ScenePass {
   const RenderEnvironment* frameEnv_ = nullptr;
   ShaderProgram sky_, shadow_;
   std::unique_ptr<Mesh> skySphere_;
+  bool colourCleared_ = false;  // this view cleared its colour: the sky's lowest rings are left out
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
