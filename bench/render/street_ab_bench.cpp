@@ -132,11 +132,11 @@ int main(int argc, char** argv) {
               std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(unset)", frames, rounds);
   const Variant variants[] = {
       {"as built", [](tarmac::WorldHarness&, bool) {}},
-      {"no occlusion culling",
-       [](tarmac::WorldHarness& w, bool on) { w.renderer()->Pass().Occlusion().enabled = !on; }},
-      {"clear-free and no culling",
+      {"occlusion culling",
+       [](tarmac::WorldHarness& w, bool on) { w.renderer()->Pass().Occlusion().enabled = on; }},
+      {"clear-free and culling",
        [](tarmac::WorldHarness& w, bool on) {
-         w.renderer()->Pass().Occlusion().enabled = !on;
+         w.renderer()->Pass().Occlusion().enabled = on;
          w.renderer()->Pass().clearFreeFrames = on;
        }},
       {"clear-free frames", [](tarmac::WorldHarness& w, bool on) { w.renderer()->Pass().clearFreeFrames = on; }},

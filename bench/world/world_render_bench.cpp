@@ -3,6 +3,11 @@
 // and fog on) and the frames per second are counted after a warm-up.
 //
 //   LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen ./bench/world/bench_world_render [frames] [shot.png]
+//
+// BENCH_NO_SHADOWS=1, BENCH_OCCLUSION=1 (occlusion culling on), BENCH_FAR=metres and
+// BENCH_SOLID=1 (solid clear) change one thing each. With LP_NUM_THREADS=0 the GL draws
+// on the main thread: its CPU time per frame is then the whole cost of a frame, a steadier
+// figure on a shared machine than the frame rate for telling two builds apart.
 #include <epoxy/gl.h>
 
 #include <time.h>
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
     if (!world.ok()) return 1;
     if (!world.LoadScene(4) || !world.LoadScene(s.zone)) return 1;
     if (std::getenv("BENCH_NO_SHADOWS")) world.renderer()->shadowsEnabled = false;
+    if (std::getenv("BENCH_OCCLUSION")) world.renderer()->Pass().Occlusion().enabled = true;
     if (const char* far = std::getenv("BENCH_FAR")) world.camera()->GetComponent<Camera>()->farClipPlane = std::atof(far);
     if (std::getenv("BENCH_SOLID")) world.camera()->GetComponent<Camera>()->clearFlags = ClearMode::SolidColor;
     Vec3 dir(std::sin(s.yaw * DEG2RAD), 0, std::cos(s.yaw * DEG2RAD));

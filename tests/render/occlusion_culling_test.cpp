@@ -10,6 +10,7 @@ namespace {
 class OcclusionCullingTest : public RenderFixture {
  protected:
   void BuildScene() {
+    renderer->Pass().Occlusion().enabled = true;
     camera = AddCamera({0, 1, -10});
     AddBox({0, 1, 0}, Vec3(8, 8, 0.5f), Color(0.6f, 0.6f, 0.6f, 1), MaterialShader::Unlit);
     hidden = eng.Create("Hidden piece");

@@ -39,7 +39,11 @@ class OcclusionCuller {
   OcclusionCuller(const OcclusionCuller&) = delete;
   OcclusionCuller& operator=(const OcclusionCuller&) = delete;
 
-  bool enabled = true;
+  // Off by default: once the city stopped drawing the walls its buildings hide from each
+  // other, testing the boxes of the hidden cells cost more than drawing them (about 3 ms a
+  // frame on the streets with one rasteriser thread). Scenes with big hidden pieces behind
+  // a near wall (a tunnel, an interior) turn it on.
+  bool enabled = false;
 
   // Starts a view; culling applies to the first full-screen view of a frame only (the
   // states describe what one camera sees).
