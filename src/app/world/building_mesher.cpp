@@ -58,22 +58,19 @@ void AddFacade(MeshBuilder& m, const Wall& w, const WallPart& part, bool shopFro
   w.QuadUV(m, part, std::max(top, part.y0), w.height, 0.015f, 0.015f, wall);
 }
 
-// Downtown's glass: the lobby in vertex colours, then every storey above it in one
-// textured quad (the glass cell repeats once per storey and bay), then a plain band. A
-// tower side costs a handful of triangles however tall it is: on a software rasteriser
-// a thin triangle costs as much as a few hundred pixels.
+// Downtown's glass: the lobby is one band of glass in vertex colours, and everything
+// above it one textured quad up to the top of the wall (the glass cell repeats once per
+// storey and bay; the band above the last storey shows the cell's deep bottom spandrel).
+// A tower side costs four triangles however tall it is: on a software rasteriser a long
+// thin triangle costs as much as a few hundred of its pixels.
 void AddGlassFacade(MeshBuilder& tex, MeshBuilder& solid, const Wall& w, const WallPart& part, const Color& wall,
                     const Color& glass) {
   const int storeys = std::max(1, int((w.height - 0.3f) / FLOOR));
   const float top = storeys * FLOOR;
-  if (part.y0 < FLOOR) {
-    w.Quad(solid, part, 0, 0.4f, wall * Color(0.8f, 0.8f, 0.8f, 1));
-    w.Quad(solid, part, 0.4f, 3.0f, glass * Color(0.8f, 0.85f, 0.9f, 1));
-    w.Quad(solid, part, 3.0f, FLOOR, wall);
-  }
+  if (part.y0 < FLOOR) w.Quad(solid, part, 0, FLOOR, glass * Color(0.8f, 0.85f, 0.9f, 1));
   const float from = std::max(FLOOR, std::floor(part.y0 / FLOOR) * FLOOR);
-  if (top > from) w.QuadUV(tex, part, from, top, (top - from) / FLOOR, 0, wall);
-  w.Quad(solid, part, std::max(top, part.y0), w.height, wall);
+  // v grows downwards, 0 at the top of the last storey.
+  if (w.height > from) w.QuadUV(tex, part, from, w.height, (top - from) / FLOOR, (top - w.height) / FLOOR, wall);
 }
 
 // The parts of a wall a neighbour leaves in view: all of it, or the ends at full

@@ -56,13 +56,15 @@ void OldTown(Canvas& c) {
 }
 
 void Downtown(Canvas& c) {
-  // Upper storey: a glass band between slim spandrels, with mullions.
+  // One storey: a glass band with mullions between spandrels. The bottom spandrel is 0.6 m
+  // deep, the height of the plain band a wall ends with above its last storey (the
+  // facade's quad runs on up into the cell above, which wraps round to these rows).
   c.Fill(0, 0, W, 8, 232, 232, 230);
-  c.Glass(0, 8, W, 56, 110, 140, 168);
-  c.Fill(0, 8, 2, 56, 200, 204, 208);
-  c.Fill(62, 8, W, 56, 200, 204, 208);
-  c.Fill(31, 8, 33, 56, 190, 196, 202);
-  c.Fill(0, 56, W, 64, 232, 232, 230);
+  c.Glass(0, 8, W, 52, 110, 140, 168);
+  c.Fill(0, 8, 2, 52, 200, 204, 208);
+  c.Fill(62, 8, W, 52, 200, 204, 208);
+  c.Fill(31, 8, 33, 52, 190, 196, 202);
+  c.Fill(0, 52, W, 64, 232, 232, 230);
 }
 
 }  // namespace
