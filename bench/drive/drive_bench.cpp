@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "headless_game.h"
 #include "app/manager_scenario_loader.h"
 #include "platform/core/engine.h"
@@ -52,14 +53,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr double FRAME = tarmac::HeadlessGame::FRAME;
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[static_cast<size_t>(p * (v.size() - 1))];
-}
-
 template <typename F>
 double CountPerCall(int calls, F fn) {
   const long before = g_allocations.load();
@@ -76,23 +69,9 @@ int main(int argc, char** argv) {
     HeadlessGame game("drive");
     if (!game.ok() || !game.StartMode(Manager_ScenarioLoader::GameMode::Free)) return 1;
     engine::Engine& e = game.engine();
-    engine::Input* input = game.input();
-    auto step = [&](int n) { game.Step(n); };
-    auto hud = [] { return HeadlessGame::Hud(); };
-    step(120);
-    // Up and down the start street: five seconds of gas, five of brake (which stops
-    // the car and then reverses it), pressed on the keyboard through the HUD.
-    auto pedals = [&](int frame) {
-      if (frame % 600 == 0) {
-        input->InjectKey(engine::KeyCode::S, false);
-        input->InjectKey(engine::KeyCode::W, true);
-      } else if (frame % 600 == 300) {
-        input->InjectKey(engine::KeyCode::W, false);
-        input->InjectKey(engine::KeyCode::S, true);
-      }
-    };
+    game.Step(120);
 
-    GUI_Drive* gui = hud();
+    GUI_Drive* gui = HeadlessGame::Hud();
     auto* carInput = gui->currentCarInputController.Get();
     auto* keys = gui->GetComponent<DesktopDriveControls>();
     std::vector<double> ms;
@@ -100,11 +79,8 @@ int main(int argc, char** argv) {
     double speedSum = 0;
     const long allocBefore = g_allocations.load();
     for (int i = 0; i < frames; ++i) {
-      pedals(i);
-      e.workers().WaitIdle();
-      const auto t0 = Clock::now();
-      e.Tick(FRAME);
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      game.PedalUpAndDown(i);
+      ms.push_back(game.TimedStep());
       speedSum += std::fabs(gui->carStatus->GetSpeedMSFloat());
     }
     const double framesAlloc = double(g_allocations.load() - allocBefore) / frames;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/game_install.h"
@@ -43,9 +44,23 @@ HeadlessGame::~HeadlessGame() {
 }
 
 void HeadlessGame::Step(int frames) {
-  for (int i = 0; i < frames; ++i) {
-    engine_->workers().WaitIdle();
-    engine_->Tick(FRAME);
+  for (int i = 0; i < frames; ++i) TimedStep();
+}
+
+double HeadlessGame::TimedStep() {
+  engine_->workers().WaitIdle();
+  const auto t0 = std::chrono::steady_clock::now();
+  engine_->Tick(FRAME);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void HeadlessGame::PedalUpAndDown(int frame) {
+  if (frame % 600 == 0) {
+    input_->InjectKey(engine::KeyCode::S, false);
+    input_->InjectKey(engine::KeyCode::W, true);
+  } else if (frame % 600 == 300) {
+    input_->InjectKey(engine::KeyCode::W, false);
+    input_->InjectKey(engine::KeyCode::S, true);
   }
 }
 

@@ -31,6 +31,11 @@ class HeadlessGame {
   engine::Input* input() { return input_; }
 
   void Step(int frames = 1);
+  // One frame as Step runs it; returns how long the frame took, in wall milliseconds.
+  double TimedStep();
+  // Up and down the start street, pressed on the keyboard through the HUD: from frame 0
+  // five seconds of gas, then five of brake (which stops the car and then reverses it).
+  void PedalUpAndDown(int frame);
   bool Until(const std::function<bool()>& done, int maxFrames);
   // Waits for the menu, starts `mode` from the scenario loader and waits for the car on
   // the HUD; false, with a message naming the benchmark, when one never comes.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "headless_game.h"
 #include "app/manager_scenario_loader.h"
 #include "platform/core/engine.h"
@@ -33,12 +34,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double FRAME = tarmac::HeadlessGame::FRAME;
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[static_cast<size_t>(p * (v.size() - 1))];
-}
 
 }  // namespace
 
@@ -49,36 +44,20 @@ int main(int argc, char** argv) {
     HeadlessGame game("traffic");
     if (!game.ok() || !game.StartMode(Manager_ScenarioLoader::GameMode::Traffic)) return 1;
     engine::Engine& e = game.engine();
-    engine::Input* input = game.input();
-    auto step = [&](int n) { game.Step(n); };
     auto* manager = e.FindObjectOfType<engine::TrafficManager>();
     if (!manager) {
       std::fprintf(stderr, "bench_traffic: no traffic manager in traffic mode\n");
       return 1;
     }
-    step(120);
-    // Up and down the start street: five seconds of gas, five of brake (which stops
-    // the car and then reverses it), pressed on the keyboard through the HUD.
-    auto pedals = [&](int frame) {
-      if (frame % 600 == 0) {
-        input->InjectKey(engine::KeyCode::S, false);
-        input->InjectKey(engine::KeyCode::W, true);
-      } else if (frame % 600 == 300) {
-        input->InjectKey(engine::KeyCode::W, false);
-        input->InjectKey(engine::KeyCode::S, true);
-      }
-    };
+    game.Step(120);
 
     std::vector<double> ms, trafficMs;
     ms.reserve(frames);
     long carsSum = 0;
     int fewest = 1 << 30;
     for (int i = 0; i < frames; ++i) {
-      pedals(i);
-      e.workers().WaitIdle();
-      const auto t0 = Clock::now();
-      e.Tick(FRAME);
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      game.PedalUpAndDown(i);
+      ms.push_back(game.TimedStep());
       carsSum += manager->activeCount();
       fewest = std::min(fewest, manager->activeCount());
     }
@@ -90,15 +69,12 @@ int main(int argc, char** argv) {
     }
     // The same drive once the traffic system's object is gone: what the traffic costs.
     e.Destroy(manager->gameObject());
-    step(2);
+    game.Step(2);
     std::vector<double> without;
     without.reserve(frames);
     for (int i = 0; i < frames; ++i) {
-      pedals(i);
-      e.workers().WaitIdle();
-      const auto t0 = Clock::now();
-      e.Tick(FRAME);
-      without.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      game.PedalUpAndDown(i);
+      without.push_back(game.TimedStep());
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_stats.h"
 #include "app/game_install.h"
 #include "app/manager_scenario_loader.h"
 #include "app/zone_lods_loader.h"
@@ -43,6 +44,8 @@
 
 namespace {
 
+using tarmac::Percentile;
+
 using Clock = std::chrono::steady_clock;
 constexpr double FRAME = 1.0 / 60.0;
 constexpr int CITY_A = 5;
@@ -57,12 +60,6 @@ double ThreadCpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[static_cast<size_t>(p * (v.size() - 1))];
 }
 
 struct Phase {

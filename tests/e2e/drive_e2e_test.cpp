@@ -10,7 +10,6 @@
 
 #include "app/manager_scenario_loader.h"
 #include "menus/manager_player_settings.h"
-#include "platform/physics/physics_world.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
 #include "platform/vehicle/vehicle_damage.h"
@@ -28,21 +27,17 @@ namespace tarmac::e2e {
 namespace {
 
 constexpr int MENU_SCENE = 1;
-constexpr int GAME_SCENE = 2;
 
 class DriveE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = true});
-    game->engine().AddSystem(std::make_unique<engine::PhysicsWorld>(game->engine()));
+    game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = true, .physics = true});
     ASSERT_TRUE(game->WaitForScene(MENU_SCENE));
     StartFreeMode();
   }
   // From the menu's buttons into a free drive, until the HUD shows the new car.
   void StartFreeMode() {
-    game->Step(2);
-    game->Play("0 click BtDrive\n+0.2 click BtFreeMode\n", 0);
-    ASSERT_TRUE(game->WaitForScene(GAME_SCENE));
+    ASSERT_TRUE(game->DriveFromMenu("BtFreeMode"));
     ASSERT_TRUE(game->StepUntil([&] { return Hud() && Hud()->isCarReady; }, 3000));
     car = Manager_CarLoader::instance()->playerCar();
     ASSERT_NE(car, nullptr);

@@ -21,7 +21,6 @@
 #include "platform/core/application.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/traffic/traffic_car.h"
@@ -35,17 +34,14 @@ namespace tarmac::e2e {
 namespace {
 
 constexpr int MENU_SCENE = 1;
-constexpr int GAME_SCENE = 2;
 
 class PauseMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = true});
-    if (withPhysics) game->engine().AddSystem(std::make_unique<engine::PhysicsWorld>(game->engine()));
+    game = std::make_unique<ScriptedGame>(dir.path(),
+                                          ScriptedGame::Options{.consentGiven = true, .physics = withPhysics});
     ASSERT_TRUE(game->WaitForScene(1));
-    game->Step(2);
-    game->Play("0 click BtDrive\n+0.2 click " + modeButton + "\n", 0);
-    ASSERT_TRUE(game->WaitForScene(GAME_SCENE));
+    ASSERT_TRUE(game->DriveFromMenu(modeButton));
     Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
     bool done = false;
     loader->OnGameSceneLoaded.Add([&done] { done = true; }, this);

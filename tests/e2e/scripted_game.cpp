@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/game_install.h"
+#include "platform/physics/physics_world.h"
 #include "platform/runtime/input_script.h"
 #include "platform/runtime/launch_options.h"
 #include "platform/runtime/ui_object_locator.h"
@@ -32,6 +33,7 @@ ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options
   launch.title = options.title;
   launch.dataDir = dataDir.string();
   EXPECT_TRUE(InstallGame(engine(), launch));
+  if (options.physics) engine().AddSystem(std::make_unique<engine::PhysicsWorld>(engine()));
   if (options.consentGiven) engine::Preferences::Of(engine()).plain().SetInt("gdpr", 1);
   engine().scenes().LoadScene(0);
 }
@@ -63,6 +65,13 @@ bool ScriptedGame::StepUntil(const std::function<bool()>& done, int maxFrames) {
 
 bool ScriptedGame::WaitForScene(int buildIndex, int maxFrames) {
   return StepUntil([&] { return ActiveSceneIndex() == buildIndex && !engine().scenes().IsLoading(); }, maxFrames);
+}
+
+bool ScriptedGame::DriveFromMenu(const std::string& modeButton) {
+  constexpr int GAME_SCENE = 2;
+  Step(2);
+  Play("0 click BtDrive\n+0.2 click " + modeButton + "\n", 0);
+  return WaitForScene(GAME_SCENE);
 }
 
 }  // namespace tarmac::e2e

@@ -31,6 +31,9 @@ class ScriptedGame {
     int title = 0;
     // Consent stored before the first frame, as after an acceptance in an earlier run.
     bool consentGiven = false;
+    // A physics world, as the executable's runner adds one: car bodies move and trigger
+    // volumes (zone bands, the course's waypoints) report.
+    bool physics = false;
   };
 
   explicit ScriptedGame(const std::filesystem::path& dataDir) : ScriptedGame(dataDir, Options{}) {}
@@ -48,6 +51,9 @@ class ScriptedGame {
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);
   // Runs frames until the active scene has this build index.
   bool WaitForScene(int buildIndex, int maxFrames = 600);
+  // From the main menu: the drive button, then `modeButton` (BtFreeMode, BtTrafficMode,
+  // BtCheckpointMode), until the game scene is active.
+  bool DriveFromMenu(const std::string& modeButton);
 
   int ActiveSceneIndex() { return engine().scenes().GetActiveScene().buildIndex(); }
   engine::GameObject* Find(const std::string& name) { return engine().Find(name); }

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/manager_scenario_loader.h"
-#include "platform/physics/physics_world.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_manager.h"
 #include "platform/traffic/traffic_spawner.h"
@@ -19,22 +18,18 @@ namespace tarmac::e2e {
 namespace {
 
 constexpr int MENU_SCENE = 1;
-constexpr int GAME_SCENE = 2;
 
 float Flat(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
 
 class TrafficModeE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = true});
-    game->engine().AddSystem(std::make_unique<engine::PhysicsWorld>(game->engine()));
+    game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = true, .physics = true});
     ASSERT_TRUE(game->WaitForScene(MENU_SCENE));
   }
   // The menu's drive button, then a mode button, until the HUD shows the new car.
   void StartMode(const char* button) {
-    game->Step(2);
-    game->Play(std::string("0 click BtDrive\n+0.2 click ") + button + "\n", 0);
-    ASSERT_TRUE(game->WaitForScene(GAME_SCENE));
+    ASSERT_TRUE(game->DriveFromMenu(button));
     ASSERT_TRUE(game->StepUntil([&] { return Hud() && Hud()->isCarReady; }, 3000));
     car = Manager_CarLoader::instance()->playerCar();
     ASSERT_NE(car, nullptr);

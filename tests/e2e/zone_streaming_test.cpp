@@ -20,7 +20,6 @@
 #include "app/zone_lods_loader.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/traffic/traffic_lanes.h"
 #include "platform/vehicle/vehicle_physics.h"
@@ -33,7 +32,6 @@
 namespace tarmac::e2e {
 namespace {
 
-constexpr int GAME_SCENE = 2;
 constexpr int CITY_A = 5;
 constexpr int CITY_B = 6;
 constexpr int FOREST = 7;
@@ -61,12 +59,9 @@ constexpr float PARK_UNLOAD_EDGE = 302.0f;
 class ZoneStreamingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = true});
-    game->engine().AddSystem(std::make_unique<engine::PhysicsWorld>(game->engine()));
+    game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = true, .physics = true});
     ASSERT_TRUE(game->WaitForScene(1));
-    game->Step(2);
-    game->Play("0 click BtDrive\n+0.2 click BtFreeMode\n", 0);
-    ASSERT_TRUE(game->WaitForScene(GAME_SCENE));
+    ASSERT_TRUE(game->DriveFromMenu("BtFreeMode"));
     loader = Manager_ScenarioLoader::instance();
     ASSERT_TRUE(game->StepUntil([&] { return Hud() && Hud()->isCarReady; }, 3000)) << "no car on the HUD";
     // The world's generated content is all in (the last ground tiles and props go in a

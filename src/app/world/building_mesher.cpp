@@ -103,8 +103,7 @@ void AddFacades(MeshBuilder& m, MeshBuilder& solid, Vec3 base, Vec3 size, bool s
   for (int k = 0; k < 4; ++k) {
     const Wall w{corners[k], corners[k + 1], outs[k], size.y};
     WallPart parts[3];
-    const int n = hidden ? VisibleParts(w, hidden[k], k % 2 == 0 ? 0 : 2, parts) : 1;
-    if (!hidden) parts[0] = {0, w.Length(), 0};
+    const int n = VisibleParts(w, hidden ? hidden[k] : CityPlan::Building::HiddenSpan{}, k % 2 == 0 ? 0 : 2, parts);
     for (int i = 0; i < n; ++i) {
       if (parts[i].y0 >= w.height) continue;
       if (glass) AddGlassFacade(m, solid, w, parts[i], wall, *glass);
