@@ -1,6 +1,7 @@
 #include "app/register_app_components.h"
 
 #include "app/dont_destroy_on_load.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 
 namespace tarmac {

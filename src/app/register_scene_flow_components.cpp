@@ -14,6 +14,7 @@
 #include "menus/manager_game_menu.h"
 #include "menus/manager_player_settings.h"
 #include "menus/manager_workshop.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 #include "remote/config_analytics.h"

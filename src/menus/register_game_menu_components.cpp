@@ -6,6 +6,7 @@
 #include "menus/gui_game_menu.h"
 #include "menus/gui_game_menu_buttons.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_traits.h"

@@ -7,6 +7,7 @@
 #include "app/info_zone.h"
 #include "app/manager_scenario_loader.h"
 #include "drive_fixture.h"
+#include "platform/core/component_registration.h"
 
 namespace tarmac::drive_test {
 namespace {

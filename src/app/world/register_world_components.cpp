@@ -7,6 +7,7 @@
 #include "app/world/world_lane_graph.h"
 #include "app/world/zone_stand_in_generator.h"
 #include "app/world/model_renderer.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"

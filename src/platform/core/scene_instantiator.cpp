@@ -1,5 +1,6 @@
 #include "platform/core/scene_instantiator.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <chrono>
 

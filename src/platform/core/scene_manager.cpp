@@ -1,5 +1,6 @@
 #include "platform/core/scene_manager.h"
 
+#include <nlohmann/json.hpp>
 #include <chrono>
 
 #include "platform/core/engine.h"

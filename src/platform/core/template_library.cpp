@@ -1,5 +1,6 @@
 #include "platform/core/template_library.h"
 
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <sstream>
 
