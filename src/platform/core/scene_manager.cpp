@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_instantiator.h"
+#include "platform/core/worker_pool.h"
 
 namespace engine {
 
