@@ -1,7 +1,7 @@
 #pragma once
 // Minimal form for the scene flow: the advertising issue completes this manager
 // (networks, clock, menu and driving states, its Config_Ads and Data_Ads companions).
-#include "app/singleton.h"
+#include "game_base/singleton.h"
 #include "platform/core/event.h"
 
 namespace tarmac {

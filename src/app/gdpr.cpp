@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/manager_scenario_loader.h"
-#include "app/title_settings_service.h"
+#include "game_base/title_settings_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/log.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
