@@ -10,6 +10,12 @@ class Manager_Ads : public Singleton<Manager_Ads> {
  public:
   // Raised when an ad has ended (the driving HUD lets go of buttons stuck under a finger).
   engine::Event<> OnAdEnded;
+  // Raised once with the result of every rewarded video that was started.
+  engine::Event<bool> OnVideoRewardCompleted;
+
+  // Starts a rewarded video; false when none is available (no network yet).
+  bool ShowVideoReward() { return false; }
+  bool IsVideoRewardAvailable() const { return false; }
 
   // Enters the driving state and re-arms the ads clock with the full delay.
   void InitializeAdsOnGame();
