@@ -20,6 +20,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/render/model_library.h"
+#include "vehicle/car_models.h"
 #include "world_support/world_harness.h"
 
 using namespace engine;
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
                          "[--car template --at x,y,z,yaw --anchor Name] [--frames N]\n");
     return 2;
   }
+  // The car templates name the game's car models.
+  tarmac::AddCarModels(engine::ModelLibrary::Instance());
   tarmac::WorldHarness::Options opt;
   std::string out = argv[1];
   std::vector<int> scenes{4, 5};

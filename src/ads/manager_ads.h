@@ -1,7 +1,7 @@
 #pragma once
 // Minimal form for the scene flow: the advertising issue completes this manager
 // (networks, clock, menu and driving states, its Config_Ads and Data_Ads companions).
-#include "app/singleton.h"
+#include "game_base/singleton.h"
 #include "platform/core/event.h"
 
 namespace tarmac {
@@ -10,6 +10,12 @@ class Manager_Ads : public Singleton<Manager_Ads> {
  public:
   // Raised when an ad has ended (the driving HUD lets go of buttons stuck under a finger).
   engine::Event<> OnAdEnded;
+  // Raised once with the result of every rewarded video that was started.
+  engine::Event<bool> OnVideoRewardCompleted;
+
+  // Starts a rewarded video; false when none is available (no network yet).
+  bool ShowVideoReward() { return false; }
+  bool IsVideoRewardAvailable() const { return false; }
 
   // Enters the driving state and re-arms the ads clock with the full delay.
   void InitializeAdsOnGame();

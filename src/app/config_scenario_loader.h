@@ -1,12 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "game_base/game_mode.h"
 #include "platform/core/component.h"
 
 namespace tarmac {
-
-// Build index of a scene (assets/scenes/build.json). -1 names no scene.
-using SceneIndex = std::int32_t;
 
 // The scene indices the scenario loader works with, set on the loader's object in the
 // start scene. The defaults match the build list.

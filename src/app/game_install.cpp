@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
-#include "app/register_app_components.h"
+#include "ads/register_ads_components.h"
 #include "app/register_dialog_components.h"
 #include "app/register_scene_flow_components.h"
 #include "app/register_zone_components.h"
-#include "app/title_settings_service.h"
-#include "app/world/register_world_components.h"
+#include "game_base/register_base_components.h"
+#include "game_base/title_settings_loader.h"
+#include "game_base/title_settings_service.h"
+#include "world/register_world_components.h"
 #include "menus/register_game_menu_components.h"
 #include "menus/register_main_menu_components.h"
 #include "menus/widgets/register_widget_components.h"
@@ -18,7 +20,7 @@
 #include "platform/traffic/traffic_components.h"
 #include "platform/ui/ui_components.h"
 #include "platform/vehicle/vehicle_components.h"
-#include "remote/title_settings_loader.h"
+#include "remote/register_remote_components.h"
 #include "vehicle/register_drive_components.h"
 
 namespace tarmac {
@@ -31,15 +33,18 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   engine::RegisterUiComponents(registry);
   engine::RegisterTrafficComponents(registry);
   engine::RegisterVehicleComponents(registry);
-  RegisterAppComponents(registry);
-  RegisterSceneFlowComponents(registry);
-  RegisterDialogComponents(registry);
-  RegisterMainMenuComponents(registry);
+  // Then each game module's own, from the bottom of the module order up.
+  RegisterBaseComponents(registry);
+  RegisterAdsComponents(registry);
+  RegisterRemoteComponents(registry);
   RegisterDriveComponents(registry);
   RegisterWidgetComponents(registry);
-  RegisterWorldComponents(registry);
-  RegisterZoneComponents(registry);
+  RegisterMainMenuComponents(registry);
   RegisterGameMenuComponents(registry);
+  RegisterWorldComponents(registry);
+  RegisterSceneFlowComponents(registry);
+  RegisterDialogComponents(registry);
+  RegisterZoneComponents(registry);
 }
 
 bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options) {

@@ -1,11 +1,8 @@
 #include "app/gdpr.h"
 
-#include <memory>
-
 #include "app/manager_scenario_loader.h"
-#include "app/title_settings_service.h"
+#include "game_base/title_settings_service.h"
 #include "platform/core/engine.h"
-#include "platform/core/engine_system.h"
 #include "platform/core/log.h"
 #include "platform/storage/preferences.h"
 #include "remote/manager_analytics.h"
@@ -16,48 +13,15 @@ using engine::Log;
 
 namespace {
 
-// Whether this engine's player has consented. One per engine, so that a run (or a test)
-// never sees the answer of an earlier engine in the same process.
-class ConsentState : public engine::EngineSystem {
- public:
-  explicit ConsentState(bool accepted) : accepted(accepted) {}
-  bool accepted;
-};
-
 constexpr int LANGUAGE_COUNT = 3;
 
-bool StoredAcceptance(engine::Engine& engine) {
-  return engine::Preferences::Of(engine).plain().GetInt(GDPR::KEY_GDPR, 0) == GDPR::GDPR_ACCEPTED;
-}
-
 }  // namespace
-
-engine::Event<> GDPR::GDPRAccepted;
-
-bool GDPR::isGDPRAccepted() {
-  engine::Engine* engine = engine::Engine::CurrentOrNull();
-  return engine ? isGDPRAccepted(*engine) : false;
-}
-
-bool GDPR::isGDPRAccepted(engine::Engine& engine) {
-  if (auto* state = engine.GetSystem<ConsentState>()) return state->accepted;
-  bool accepted = StoredAcceptance(engine);
-  engine.AddSystem(std::make_unique<ConsentState>(accepted));
-  return accepted;
-}
-
-void GDPR::SetAccepted(engine::Engine& engine, bool accepted) {
-  if (auto* state = engine.GetSystem<ConsentState>())
-    state->accepted = accepted;
-  else
-    engine.AddSystem(std::make_unique<ConsentState>(accepted));
-}
 
 void GDPR::Awake() {
   // Decided as early as the screen can: anything that asks later in this run gets the
   // stored answer, and a later start closes the screen without raising the event.
-  acceptedEarlier_ = StoredAcceptance(engine());
-  SetAccepted(engine(), acceptedEarlier_);
+  acceptedEarlier_ = Consent::StoredAcceptance(engine());
+  Consent::SetAccepted(engine(), acceptedEarlier_);
   if (const TitleSettings* title = TitleSettingsService::Find(engine())) {
     if (termsUrl.empty()) termsUrl = title->consent.termsUrl;
     if (privacyUrl.empty()) privacyUrl = title->consent.privacyUrl;
@@ -86,7 +50,7 @@ void GDPR::Start() {
 void GDPR::AcceptGDPR() {
   if (isGDPRAccepted(engine())) return;
   engine::Preferences::Of(engine()).plain().SetInt(KEY_GDPR, GDPR_ACCEPTED);
-  SetAccepted(engine(), true);
+  Consent::SetAccepted(engine(), true);
   if (GDPRAccepted.HasHandlers()) GDPRAccepted.Raise();
   CloseGDPR();
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "menus/manager_player_settings.h"
+#include "game_base/consent.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
@@ -25,8 +26,8 @@ class GDPR : public engine::Component {
  public:
   using Language = Manager_PlayerSettings::Language;
 
-  static constexpr const char* KEY_GDPR = "gdpr";
-  static constexpr int GDPR_ACCEPTED = 1;
+  static constexpr const char* KEY_GDPR = Consent::KEY_GDPR;
+  static constexpr int GDPR_ACCEPTED = Consent::GDPR_ACCEPTED;
 
   // Set in the scene.
   engine::Ref<engine::ScreenImage> spFlags;
@@ -40,13 +41,10 @@ class GDPR : public engine::Component {
 
   Language currentLanguage = Language::English;
 
-  // Raised once, when the player accepts in this run.
-  static engine::Event<> GDPRAccepted;
-  // Consent given in this run or an earlier one. Right from the start of a run: until
-  // the consent screen has decided, it is read from the store, so components that are
-  // created before the screen (or test it in their Awake) get the same answer.
-  static bool isGDPRAccepted();
-  static bool isGDPRAccepted(engine::Engine& engine);
+  // The consent state lives in Consent, where the modules below this screen read it.
+  static inline engine::Event<>& GDPRAccepted = Consent::GDPRAccepted;
+  static bool isGDPRAccepted() { return Consent::isGDPRAccepted(); }
+  static bool isGDPRAccepted(engine::Engine& engine) { return Consent::isGDPRAccepted(engine); }
 
   // Button actions.
   void AcceptGDPR();
@@ -62,7 +60,6 @@ class GDPR : public engine::Component {
   void Start() override;
 
  private:
-  static void SetAccepted(engine::Engine& engine, bool accepted);
   void OpenPage(const std::string& url, const char* what);
 
   bool acceptedEarlier_ = false;

@@ -4,6 +4,16 @@
 
 namespace tarmac {
 
+namespace {
+
+// The screens below the application frame reach the dialogs through GameDialogs.
+const bool DIALOGS_FINDER_INSTALLED = [] {
+  GameDialogs::SetFinder([]() -> GameDialogs* { return Manager_Notifications::instance(); });
+  return true;
+}();
+
+}  // namespace
+
 IngameNotifications* Manager_Notifications::ingameNotifications() {
   if (!ingameNotifications_) ingameNotifications_ = GetComponent<IngameNotifications>();
   return ingameNotifications_.Get();

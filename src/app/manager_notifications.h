@@ -3,7 +3,8 @@
 #include <string>
 
 #include "app/ingame_notifications.h"
-#include "app/singleton.h"
+#include "game_base/game_dialogs.h"
+#include "game_base/singleton.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui_callback.h"
 
@@ -12,19 +13,19 @@ namespace tarmac {
 // The dialogs' entry point for every screen: forwards each request to the
 // IngameNotifications companion on the same persistent object. Texts arrive already
 // localised; an empty optional button text keeps the template's label.
-class Manager_Notifications : public Singleton<Manager_Notifications> {
+class Manager_Notifications : public Singleton<Manager_Notifications>, public GameDialogs {
  public:
   // Taken from this object on first use, and again if it was destroyed.
   IngameNotifications* ingameNotifications();
 
-  void RequestOkIngameNotification(const std::string& message, const std::string& OKMessage);
+  void RequestOkIngameNotification(const std::string& message, const std::string& OKMessage) override;
   void RequestYesNoIngameNotification(const std::string& title, const std::string& message,
                                       std::optional<std::string> noMessage, std::optional<std::string> yesMessage,
-                                      engine::UICallback noCallback, engine::UICallback yesCallback);
+                                      engine::UICallback noCallback, engine::UICallback yesCallback) override;
   void RequestFullScreenYesNoIngameNotification(const std::string& title, const std::string& message,
                                                 std::optional<std::string> noMessage,
                                                 std::optional<std::string> yesMessage, engine::UICallback noCallback,
-                                                engine::UICallback yesCallback);
+                                                engine::UICallback yesCallback) override;
 
  private:
   // Logs once and returns null when the companion is missing.

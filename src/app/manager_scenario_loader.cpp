@@ -19,18 +19,15 @@ using engine::Log;
 using engine::NextFrame;
 using Zones = Config_ScenarioLoader::Zones;
 
-const char* GameModeName(Manager_ScenarioLoader::GameMode mode) {
-  switch (mode) {
-    case Manager_ScenarioLoader::GameMode::Free:
-      return "Free";
-    case Manager_ScenarioLoader::GameMode::Traffic:
-      return "Traffic";
-    case Manager_ScenarioLoader::GameMode::Checkpoint:
-      return "Checkpoint";
-    default:
-      return "None";
-  }
-}
+namespace {
+
+// The lower modules reach the scene flow through GameFlow.
+const bool FLOW_FINDER_INSTALLED = [] {
+  GameFlow::SetFinder([]() -> GameFlow* { return Manager_ScenarioLoader::instance(); });
+  return true;
+}();
+
+}  // namespace
 
 void Manager_ScenarioLoader::Awake() {
   if (!configuration()) {
@@ -52,6 +49,23 @@ void Manager_ScenarioLoader::OnDestroy() {
     engine().scenes().sceneLoaded.RemoveOwner(this);
     listening_ = false;
   }
+}
+
+SceneIndex Manager_ScenarioLoader::MenuSceneIndex() { return configuration()->menuSceneIndex; }
+
+SceneIndex Manager_ScenarioLoader::GameSceneIndex() { return configuration()->gameSceneIndex; }
+
+SceneIndex Manager_ScenarioLoader::WorkshopSceneIndex() { return configuration()->workshopSceneIndex; }
+
+void Manager_ScenarioLoader::LoadGameFromWorkshop() {
+  isLoadingGameFromWorkshop = true;
+  LoadGame(currentGameMode);
+}
+
+void Manager_ScenarioLoader::ReloadLastZone() {
+  // A zone scene that is still there is not loaded again; no zone at all loads nothing.
+  const SceneIndex zoneScene = configuration()->ZoneToSceneIndex(lastZoneLoaded);
+  if (zoneScene >= 0) LoadZone(zoneScene);
 }
 
 Config_ScenarioLoader* Manager_ScenarioLoader::configuration() {

@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "app/config_scenario_loader.h"
-#include "app/singleton.h"
+#include "game_base/game_flow.h"
+#include "game_base/singleton.h"
 #include "platform/core/async_operation.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
@@ -25,9 +26,9 @@ class InfoZone;
 // Every asynchronous load it starts through LoadSceneAsync is announced through
 // OnAsyncLoadSceneStart and followed by LoadingProgress, so the loading bars read
 // isAsyncLoadRunning() / loadingProgressValue() of the newest load.
-class Manager_ScenarioLoader : public Singleton<Manager_ScenarioLoader> {
+class Manager_ScenarioLoader : public Singleton<Manager_ScenarioLoader>, public GameFlow {
  public:
-  enum class GameMode : std::int32_t { None = 0, Free = 1, Traffic = 2, Checkpoint = 3 };
+  using GameMode = tarmac::GameMode;
   using GameSceneLoadedCallback = std::function<void()>;
   using AsyncLoadSceneCallback = std::function<void(int levelIndex)>;
 
@@ -61,14 +62,14 @@ class Manager_ScenarioLoader : public Singleton<Manager_ScenarioLoader> {
   Config_ScenarioLoader* configuration();
 
   // Sets the mode and its flags and replaces the current scene by the game scene.
-  void LoadGame(GameMode gameMode);
+  void LoadGame(GameMode gameMode) override;
   // The spawn point of the zone scene loaded last, or none (no zone, or it was unloaded).
-  engine::GameObject* GetCurrentSpawnPoint() const;
+  engine::GameObject* GetCurrentSpawnPoint() const override;
 
   // Asynchronously (announced, with progress) or with a plain single-mode load.
-  void LoadMenuScene(bool asyncLoad);
+  void LoadMenuScene(bool asyncLoad) override;
   void LoadGameScene();
-  void LoadWorkshopScene();
+  void LoadWorkshopScene() override;
   // Null when the engine has no scene with that index; then no event and no progress.
   std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(SceneIndex sceneIndex, engine::LoadSceneMode mode);
   // The loaded scene with that build index, or an invalid scene (not loaded).
@@ -98,6 +99,19 @@ class Manager_ScenarioLoader : public Singleton<Manager_ScenarioLoader> {
   void Awake() override;
   void OnDestroy() override;
 
+  // GameFlow, for the modules below the scene flow.
+  GameMode CurrentGameMode() const override { return currentGameMode; }
+  bool IsCheckpointMode() const override { return isCheckPointModeActivated_; }
+  bool IsLoadingGameFromWorkshop() const override { return isLoadingGameFromWorkshop; }
+  int LastCheckpointActive() const override { return lastCheckpointActive; }
+  void SetLastCheckpointActive(int index) override { lastCheckpointActive = index; }
+  SceneIndex MenuSceneIndex() override;
+  SceneIndex GameSceneIndex() override;
+  SceneIndex WorkshopSceneIndex() override;
+  void LoadGameFromWorkshop() override;
+  void ReloadLastZone() override;
+  bool IsAsyncLoadRunning() const override { return isAsyncLoadRunning_; }
+
   // Routine names, for StopRoutine and for tests that look for them.
   static constexpr const char* ROUTINE_LOADING_PROGRESS = "LoadingProgress";
   static constexpr const char* ROUTINE_LOAD_GAME_ELEMENTS = "LoadGameElements";
@@ -121,8 +135,5 @@ class Manager_ScenarioLoader : public Singleton<Manager_ScenarioLoader> {
   // Additive zone loads still running, by scene index.
   std::map<SceneIndex, std::weak_ptr<engine::AsyncOperation>> zoneLoads_;
 };
-
-// Member name ("Checkpoint"), for logs.
-const char* GameModeName(Manager_ScenarioLoader::GameMode mode);
 
 }  // namespace tarmac

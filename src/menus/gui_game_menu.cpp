@@ -1,9 +1,9 @@
 #include "menus/gui_game_menu.h"
 
 #include "ads/manager_ads.h"
-#include "app/android_back_button.h"
+#include "game_base/android_back_button.h"
 #include "menus/manager_game_menu.h"
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "vehicle/manager_drive.h"

@@ -1,8 +1,8 @@
 #include "menus/gui_main_menu.h"
 
-#include "app/android_back_button.h"
-#include "app/manager_notifications.h"
-#include "app/manager_scenario_loader.h"
+#include "game_base/android_back_button.h"
+#include "game_base/game_dialogs.h"
+#include "game_base/game_flow.h"
 #include "menus/manager_main_menu.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -11,7 +11,6 @@
 namespace tarmac {
 
 using engine::Log;
-using GameMode = Manager_ScenarioLoader::GameMode;
 
 namespace {
 
@@ -20,8 +19,8 @@ void SetShown(engine::UIPanel* panel, bool shown) {
 }
 
 void StartGame(GameMode mode) {
-  if (Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance())
-    loader->LoadGame(mode);
+  if (GameFlow* flow = GameFlow::Find())
+    flow->LoadGame(mode);
   else
     Log::Error(std::string("Manager_ScenarioLoader not found: cannot start mode ") + GameModeName(mode));
 }
@@ -64,7 +63,7 @@ void GUI_MainMenu::RegisterExitAndroidBackButton() {
 }
 
 void GUI_MainMenu::ShowExitConfirmationNotification() {
-  Manager_Notifications* notifications = Manager_Notifications::instance();
+  GameDialogs* notifications = GameDialogs::Find();
   if (!notifications) {
     Log::Error("Manager_Notifications not found: no quit question", gameObject());
     return;
@@ -88,7 +87,7 @@ void GUI_MainMenu::BtTrafficMode() { StartGame(GameMode::Traffic); }
 void GUI_MainMenu::BtCheckpointMode() { StartGame(GameMode::Checkpoint); }
 
 void GUI_MainMenu::ShowRateUs() {
-  Manager_Notifications* notifications = Manager_Notifications::instance();
+  GameDialogs* notifications = GameDialogs::Find();
   if (!notifications) {
     Log::Error("Manager_Notifications not found: no rate-us question", gameObject());
     return;

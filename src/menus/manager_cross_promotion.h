@@ -1,7 +1,7 @@
 #pragma once
 // Placeholder on the start scene's Manager_CrossPromotion object: the cross-promotion
 // issue completes this manager and adds its Config_ and Data_ companions.
-#include "app/singleton.h"
+#include "game_base/singleton.h"
 
 namespace tarmac {
 

@@ -1,13 +1,23 @@
 #include "menus/manager_game_menu.h"
 
-#include "app/android_back_button.h"
+#include "game_base/android_back_button.h"
 #include "menus/gui_game_menu.h"
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace tarmac {
+
+namespace {
+
+// The HUD and the ads reach the pause menu through GamePause.
+const bool PAUSE_FINDER_INSTALLED = [] {
+  GamePause::SetFinder([]() -> GamePause* { return Manager_GameMenu::instance(); });
+  return true;
+}();
+
+}  // namespace
 
 void Manager_GameMenu::Awake() { dataGameMenu_ = GetComponent<Data_GameMenu>(); }
 

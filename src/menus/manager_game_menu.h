@@ -1,5 +1,6 @@
 #pragma once
-#include "app/singleton.h"
+#include "game_base/game_pause.h"
+#include "game_base/singleton.h"
 #include "menus/data_game_menu.h"
 #include "menus/game_menu_references.h"
 #include "platform/audio/audio_clip.h"
@@ -12,7 +13,7 @@ class GUI_GameMenu;
 
 // The pause state of a game, the background music and the game scene's shared objects.
 // Lives on its own kept object of the start scene, with an AudioSource for the music.
-class Manager_GameMenu : public Singleton<Manager_GameMenu> {
+class Manager_GameMenu : public Singleton<Manager_GameMenu>, public GamePause {
  public:
   // Set by the pause screen when it is created.
   engine::Ref<GUI_GameMenu> guiGameMenu;
@@ -26,16 +27,16 @@ class Manager_GameMenu : public Singleton<Manager_GameMenu> {
   Data_GameMenu* dataGameMenu() const { return dataGameMenu_.Get(); }
 
   // The back key and the HUD's pause button: pause, then the back key resumes.
-  void Pause();
+  void Pause() override;
   // The back key while paused: resume, then the back key pauses again.
-  void Resume();
+  void Resume() override;
   void SetBackgroundSong(engine::AudioClipPtr clip);
   void StopMusic();
   // Applies the stored volume to the music source (other sounds keep theirs).
   void SetSoundVolume();
   // Silences / resumes every sound of the game at once (the listener's pause).
-  void Mute();
-  void Unmute();
+  void Mute() override;
+  void Unmute() override;
   void ConfigureAudio();
 
   void Awake() override;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/manager_scenario_loader.h"
+#include "game_base/game_flow.h"
 #include "menus/gui_main_menu.h"
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "remote/manager_analytics.h"
@@ -41,8 +41,8 @@ void Manager_MainMenu::LoadStoredCounter() {
 }
 
 void Manager_MainMenu::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode /*mode*/) {
-  Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
-  int menuIndex = loader && loader->configuration() ? loader->configuration()->menuSceneIndex : MENU_SCENE_INDEX;
+  GameFlow* flow = GameFlow::Find();
+  int menuIndex = flow ? flow->MenuSceneIndex() : MENU_SCENE_INDEX;
   if (scene.buildIndex() != menuIndex) return;
   // A menu scene that arrives before this manager's first frame still counts from the
   // stored value.

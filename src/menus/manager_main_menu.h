@@ -1,5 +1,5 @@
 #pragma once
-#include "app/singleton.h"
+#include "game_base/singleton.h"
 #include "menus/data_main_menu.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"

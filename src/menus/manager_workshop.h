@@ -1,7 +1,7 @@
 #pragma once
 // Minimal form for the game set-up: the workshop issue completes this manager
 // (its screen, LoadWorkshopScene(spawnPoint), the return to the game).
-#include "app/singleton.h"
+#include "game_base/singleton.h"
 #include "platform/core/math.h"
 
 namespace tarmac {

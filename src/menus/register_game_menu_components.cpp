@@ -5,14 +5,16 @@
 #include "menus/data_game_menu.h"
 #include "menus/gui_game_menu.h"
 #include "menus/gui_game_menu_buttons.h"
+#include "menus/manager_cross_promotion.h"
+#include "menus/manager_game_menu.h"
+#include "menus/manager_workshop.h"
+#include "menus/game_menu_references.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_traits.h"
 #include "platform/ui/ui_callback.h"
-#include "vehicle/cars_colors.h"
-#include "vehicle/paint_car.h"
 
 namespace tarmac {
 
@@ -32,6 +34,15 @@ bool ReadSong(GUI_GameMenu& gui, const nlohmann::json& j, engine::FieldContext& 
 void RegisterGameMenuComponents(engine::ComponentRegistry& r) {
   engine::EnumNames::Register<GameMenuButton>(
       {"NONE", "RESUME", "EXIT", "ARROWS_CONTROL", "STEER_CONTROL", "ACCEL_CONTROL"});
+  r.Register<Manager_GameMenu>("Manager_GameMenu");
+  r.Register<GameMenuReferences>("GameMenuReferences")
+      .Field("itsManager", &GameMenuReferences::itsManager)
+      .Field("trafficSpawner", &GameMenuReferences::trafficSpawner)
+      .Field("reverbFilter", &GameMenuReferences::reverbFilter);
+  r.Register<Manager_Workshop>("Manager_Workshop")
+      .Field("carSpawnPoint2GamePosition", &Manager_Workshop::carSpawnPoint2GamePosition)
+      .Field("carSpawnPoint2GameRotation", &Manager_Workshop::carSpawnPoint2GameRotation);
+  r.Register<Manager_CrossPromotion>("Manager_CrossPromotion");
   r.Register<Data_GameMenu>("Data_GameMenu");
   r.Register<GUI_GameMenu>("GUI_GameMenu")
       .Field("pnPause", &GUI_GameMenu::pnPause)
@@ -44,16 +55,6 @@ void RegisterGameMenuComponents(engine::ComponentRegistry& r) {
       .Custom("backgroundSong", ReadSong)
       .Field("mTLanguage", &GUI_GameMenu::mTLanguage);
   r.Register<GUI_GameMenuButtons>("GUI_GameMenuButtons").Field("gameMenuButton", &GUI_GameMenuButtons::gameMenuButton);
-
-  // The paint of the cars that the references' traffic spawner makes.
-  engine::EnumNames::Register<PaintCar::PaintGroup>({"paintGroup0", "paintGroup1", "paintGroup2"});
-  engine::EnumNames::Register<CarsColors::ColorGroups>({"colorGroup0", "colorGroup1", "colorGroup2"});
-  r.Register<PaintCar>("PaintCar").Field("carRenderer", &PaintCar::carRenderer).Field("paintGroup", &PaintCar::paintGroup);
-  r.Register<CarsColors>("CarsColors")
-      .Field("colorGroup0", &CarsColors::colorGroup0)
-      .Field("colorGroup1", &CarsColors::colorGroup1)
-      .Field("colorGroup2", &CarsColors::colorGroup2)
-      .Field("colorGroups", &CarsColors::colorGroups);
 
   using engine::UIMethodTable;
   UIMethodTable::Register<GUI_GameMenuButtons>("GUI_GameMenuButtons", "OnChangeUnitsValue",

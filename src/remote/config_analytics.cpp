@@ -1,6 +1,6 @@
 #include "remote/config_analytics.h"
 
-#include "app/title_settings_service.h"
+#include "game_base/title_settings_service.h"
 #include "platform/core/engine.h"
 
 namespace tarmac {

@@ -1,7 +1,7 @@
 #pragma once
 // Placeholder on the start scene's Manager_RemoteConfiguration object: the remote
 // configuration issue completes this manager and adds Config_RemoteConfiguration.
-#include "app/singleton.h"
+#include "game_base/singleton.h"
 
 namespace tarmac {
 

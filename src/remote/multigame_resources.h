@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "remote/game_info.h"
-#include "remote/title_settings_loader.h"
+#include "game_base/game_info.h"
+#include "game_base/title_settings_loader.h"
 
 namespace tarmac {
 

@@ -11,7 +11,7 @@
 #include "platform/storage/preferences.h"
 #include "platform/vehicle/vehicle_audio.h"
 #include "platform/vehicle/vehicle_physics.h"
-#include "vehicle/converter.h"
+#include "game_base/converter.h"
 #include "vehicle/curve_fov.h"
 #include "vehicle/vehicle_varnel_camera_controller.h"
 

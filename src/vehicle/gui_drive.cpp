@@ -1,8 +1,8 @@
 #include "vehicle/gui_drive.h"
 
 #include "ads/manager_ads.h"
-#include "menus/manager_game_menu.h"
-#include "menus/manager_player_settings.h"
+#include "game_base/game_pause.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_button.h"
@@ -133,7 +133,7 @@ void GUI_Drive::ESP() {
 
 void GUI_Drive::Pause() {
   if (engine::UIWidget* hud = pnHUD.Get()) hud->SetVisible(false);
-  if (Manager_GameMenu* menu = Manager_GameMenu::instance()) menu->Pause();
+  if (GamePause* menu = GamePause::Find()) menu->Pause();
 }
 
 void GUI_Drive::Repair() {

@@ -1,6 +1,6 @@
 #include "vehicle/manager_car_loader.h"
 
-#include "app/manager_scenario_loader.h"
+#include "game_base/game_flow.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
@@ -32,8 +32,8 @@ bool Manager_CarLoader::InstantiatePlayerCar(engine::Vec3 position, engine::Vec3
 }
 
 bool Manager_CarLoader::InstantiatePlayerCarAtStartPoint() {
-  Manager_ScenarioLoader* scenario = Manager_ScenarioLoader::instance();
-  if (scenario && scenario->isCheckPointModeActivated()) {
+  GameFlow* flow = GameFlow::Find();
+  if (flow && flow->IsCheckpointMode()) {
     // Cached until the course scene that holds it is unloaded.
     if (!checkpointSpawnPoint) checkpointSpawnPoint = engine().FindWithTag(CHECKPOINT_SPAWN_POINT_TAG);
     GameObject* point = checkpointSpawnPoint.Get();
@@ -90,16 +90,14 @@ void Manager_CarLoader::ResetCarAtCurrentSpawnPoint() {
 }
 
 engine::Routine Manager_CarLoader::WaitZoneAndSpawn() {
-  Manager_ScenarioLoader* scenario = Manager_ScenarioLoader::instance();
-  if (!scenario) {
+  GameFlow* flow = GameFlow::Find();
+  if (!flow) {
     Log::Error("Manager_ScenarioLoader not found: the car cannot be put back on the road");
     co_return;
   }
-  // A zone scene that is still there is not loaded again; no zone at all loads nothing.
-  const SceneIndex zoneScene = scenario->configuration()->ZoneToSceneIndex(scenario->lastZoneLoaded);
-  if (zoneScene >= 0) scenario->LoadZone(zoneScene);
-  engine::Ref<Manager_ScenarioLoader> loader(scenario);
-  while (loader && loader->isAsyncLoadRunning()) co_await NextFrame{};
+  flow->ReloadLastZone();
+  // Looked up again each frame: the scene flow may go while the zone loads.
+  while ((flow = GameFlow::Find()) && flow->IsAsyncLoadRunning()) co_await NextFrame{};
   co_await NextFrame{};
   co_await NextFrame{};
 
@@ -123,9 +121,8 @@ void Manager_CarLoader::PlaceCarAt(GameObject& car, const GameObject& spawnPoint
 }
 
 engine::GameObject* Manager_CarLoader::CurrentSpawnPoint() const {
-  Manager_ScenarioLoader* scenario = Manager_ScenarioLoader::instance();
-  if (!scenario) return nullptr;
-  return scenario->GetCurrentSpawnPoint();
+  GameFlow* flow = GameFlow::Find();
+  return flow ? flow->GetCurrentSpawnPoint() : nullptr;
 }
 
 }  // namespace tarmac

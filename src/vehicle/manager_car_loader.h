@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "app/lazy_component.h"
-#include "app/singleton.h"
+#include "game_base/lazy_component.h"
+#include "game_base/singleton.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"

@@ -1,6 +1,6 @@
 #include "vehicle/manager_drive.h"
 
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/vehicle/vehicle_damage.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/singleton.h"
+#include "game_base/singleton.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 

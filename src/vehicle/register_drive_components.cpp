@@ -10,21 +10,31 @@
 #include "platform/ui/ui_toggle.h"
 #include "platform/ui/ui_widget.h"
 #include "platform/vehicle/vehicle_physics.h"
+#include "platform/render/model_library.h"
 #include "vehicle/car_audio_player.h"
+#include "vehicle/car_models.h"
 #include "vehicle/car_status.h"
 #include "vehicle/car_steering_wheel.h"
+#include "vehicle/cars_colors.h"
 #include "vehicle/config_car_loader.h"
 #include "vehicle/desktop_drive_controls.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/gui_drive_buttons.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
+#include "vehicle/paint_car.h"
 #include "vehicle/register_camera_components.h"
 #include "vehicle/vehicle_varnel_input.h"
 
 namespace tarmac {
 
 void RegisterDriveComponents(engine::ComponentRegistry& r) {
+  // The player car's and the traffic cars' models, which their templates name.
+  static const bool carsAdded = [] {
+    AddCarModels(engine::ModelLibrary::Instance());
+    return true;
+  }();
+  (void)carsAdded;
   engine::EnumNames::Register<CarFeature>({"GAS", "BRAKES", "DIR_LEFT", "DIR_RIGHT", "HANDBRAKE", "NEXT_CAMERA",
                                            "RESET_CAR", "ABS", "TC", "ESP", "PAUSE", "REPAIR"});
 
@@ -76,6 +86,16 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("carSteeringWheel", &GUI_Drive::carSteeringWheel);
   r.Register<GUI_DriveButtons>("GUI_DriveButtons").Field("carFeature", &GUI_DriveButtons::carFeature);
   r.Register<DesktopDriveControls>("DesktopDriveControls").Field("guiDrive", &DesktopDriveControls::guiDrive);
+
+  // The paint of the cars that the references' traffic spawner makes.
+  engine::EnumNames::Register<PaintCar::PaintGroup>({"paintGroup0", "paintGroup1", "paintGroup2"});
+  engine::EnumNames::Register<CarsColors::ColorGroups>({"colorGroup0", "colorGroup1", "colorGroup2"});
+  r.Register<PaintCar>("PaintCar").Field("carRenderer", &PaintCar::carRenderer).Field("paintGroup", &PaintCar::paintGroup);
+  r.Register<CarsColors>("CarsColors")
+      .Field("colorGroup0", &CarsColors::colorGroup0)
+      .Field("colorGroup1", &CarsColors::colorGroup1)
+      .Field("colorGroup2", &CarsColors::colorGroup2)
+      .Field("colorGroups", &CarsColors::colorGroups);
 }
 
 }  // namespace tarmac

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/vehicle/vehicle_physics.h"

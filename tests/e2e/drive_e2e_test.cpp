@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/manager_scenario_loader.h"
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_toggle.h"
 #include "platform/vehicle/vehicle_damage.h"
@@ -17,7 +17,7 @@
 #include "scripted_game.h"
 #include "vehicle/car_camera_position.h"
 #include "vehicle/car_status.h"
-#include "vehicle/converter.h"
+#include "game_base/converter.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"

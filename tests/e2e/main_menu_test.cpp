@@ -7,7 +7,7 @@
 #include "app/ingame_notifications.h"
 #include "app/manager_notifications.h"
 #include "app/manager_scenario_loader.h"
-#include "app/title_settings_service.h"
+#include "game_base/title_settings_service.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_system.h"

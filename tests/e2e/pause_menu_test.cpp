@@ -11,7 +11,7 @@
 #include "app/manager_scenario_loader.h"
 #include "menus/gui_game_menu.h"
 #include "menus/manager_game_menu.h"
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "menus/widgets/selectable_button.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"

@@ -11,7 +11,7 @@
 
 #include "app/game_install.h"
 #include "app/manager_scenario_loader.h"
-#include "app/title_settings_service.h"
+#include "game_base/title_settings_service.h"
 #include "platform/ui/ui_sprite.h"
 #include "remote/manager_analytics.h"
 #include "support/test_engine.h"

@@ -10,10 +10,10 @@
 #include <set>
 
 #include "app/game_install.h"
-#include "app/world/world_generator.h"
-#include "app/world/world_lane_graph.h"
-#include "app/world/model_renderer.h"
-#include "app/world/zone_files.h"
+#include "world/world_generator.h"
+#include "world/world_lane_graph.h"
+#include "platform/render/model_renderer.h"
+#include "world/zone_files.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -246,7 +246,7 @@ TEST(CarTemplates, TrafficShapesArePaintedOnTheirBody) {
     ASSERT_NE(paint, nullptr) << shape;
     EXPECT_EQ(paint->paintGroup, PaintCar::PaintGroup::paintGroup0) << shape;
     ASSERT_EQ(paint->carRenderer.size(), 1u) << shape;
-    auto* body = dynamic_cast<ModelRenderer*>(paint->carRenderer[0].Get());
+    auto* body = dynamic_cast<engine::ModelRenderer*>(paint->carRenderer[0].Get());
     ASSERT_NE(body, nullptr) << shape;
     EXPECT_EQ(body->gameObject()->name(), "Body") << shape;
     bodies.insert(body->model());

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "app/game_install.h"
-#include "app/world/world_lane_graph.h"
+#include "world/world_lane_graph.h"
 #include "platform/physics/physics_world.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_manager.h"

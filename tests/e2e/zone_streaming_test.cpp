@@ -16,7 +16,7 @@
 
 #include "app/gui_scenario_loader.h"
 #include "app/manager_scenario_loader.h"
-#include "app/world/world_generator.h"
+#include "world/world_generator.h"
 #include "app/zone_lods_loader.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"

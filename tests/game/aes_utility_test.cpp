@@ -1,4 +1,4 @@
-#include "remote/encryptation.h"
+#include "game_base/encryptation.h"
 
 #include <gtest/gtest.h>
 

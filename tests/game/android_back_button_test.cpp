@@ -1,8 +1,8 @@
 // The back key's stack of one-shot actions.
 #include <gtest/gtest.h>
 
-#include "app/android_back_button.h"
-#include "app/dont_destroy_on_load.h"
+#include "game_base/android_back_button.h"
+#include "game_base/dont_destroy_on_load.h"
 #include "platform/input/input.h"
 #include "scene_flow_fixture.h"
 

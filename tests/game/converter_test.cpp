@@ -1,4 +1,4 @@
-#include "vehicle/converter.h"
+#include "game_base/converter.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "ads/manager_ads.h"
-#include "menus/data_player_settings.h"
+#include "game_base/data_player_settings.h"
 #include "menus/manager_game_menu.h"
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/audio/audio_components.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_components.h"
@@ -31,7 +31,7 @@
 #include "support/test_engine.h"
 #include "vehicle/car_status.h"
 #include "vehicle/config_car_loader.h"
-#include "vehicle/converter.h"
+#include "game_base/converter.h"
 #include "vehicle/curve_fov.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"

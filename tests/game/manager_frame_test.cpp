@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/dont_destroy_on_load.h"
-#include "app/lazy_component.h"
-#include "app/register_app_components.h"
-#include "app/routine_util.h"
-#include "app/singleton.h"
+#include "game_base/dont_destroy_on_load.h"
+#include "game_base/lazy_component.h"
+#include "game_base/register_base_components.h"
+#include "game_base/routine_util.h"
+#include "game_base/singleton.h"
 #include "support/test_engine.h"
 
 namespace tarmac::manager_frame_test {
@@ -42,7 +42,7 @@ class DontDestroyOnLoadTest : public ::testing::Test {
       {"name": "Managers", "components": [{"type": "DontDestroyOnLoad"}], "children": [{"name": "Child"}]},
       {"name": "SceneOnly"}]})";
     std::ofstream(dir_ / "scenes/menu.json") << R"({"objects": [{"name": "Menu"}]})";
-    RegisterAppComponents(t->registry());
+    RegisterBaseComponents(t->registry());
     t->scenes().SetBuildList({(dir_ / "scenes/start.json").string(), (dir_ / "scenes/menu.json").string()});
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -156,7 +156,7 @@ TEST(LazyComponentTest, TakesTheCompanionFromItsOwnObjectAndRefetchesWhenItDied)
 
 TEST(AppComponentsTest, RegistersTheMarkerUnderItsSceneName) {
   engine::testing::TestEngine t;
-  RegisterAppComponents(t->registry());
+  RegisterBaseComponents(t->registry());
   const engine::ComponentTypeInfo* info = t->registry().Find("DontDestroyOnLoad");
   ASSERT_NE(info, nullptr);
   EXPECT_NE(dynamic_cast<DontDestroyOnLoad*>(info->create().get()), nullptr);

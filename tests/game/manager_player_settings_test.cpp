@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/dont_destroy_on_load.h"
-#include "menus/manager_player_settings.h"
+#include "game_base/dont_destroy_on_load.h"
+#include "game_base/manager_player_settings.h"
 #include "platform/core/component_registration.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/ui_system.h"
 #include "scene_flow_fixture.h"
-#include "vehicle/converter.h"
+#include "game_base/converter.h"
 
 namespace tarmac::testing {
 namespace {

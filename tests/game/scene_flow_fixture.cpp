@@ -3,14 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/manager_ads.h"
-#include "app/dont_destroy_on_load.h"
+#include "game_base/dont_destroy_on_load.h"
 #include "platform/traffic/traffic_manager.h"
 #include "platform/traffic/traffic_spawner.h"
 #include "app/zone_lods_loader.h"
-#include "menus/data_player_settings.h"
+#include "game_base/data_player_settings.h"
 #include "menus/game_menu_references.h"
 #include "menus/manager_game_menu.h"
-#include "menus/manager_player_settings.h"
+#include "game_base/manager_player_settings.h"
 #include "menus/manager_workshop.h"
 #include "vehicle/config_car_loader.h"
 #include "vehicle/manager_car_loader.h"

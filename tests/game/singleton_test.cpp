@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/singleton.h"
+#include "game_base/singleton.h"
 #include "support/test_engine.h"
 
 namespace tarmac::singleton_test {

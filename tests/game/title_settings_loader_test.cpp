@@ -1,4 +1,4 @@
-#include "remote/title_settings_loader.h"
+#include "game_base/title_settings_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <set>
 
 #include "platform/core/log.h"
-#include "remote/encryptation.h"
+#include "game_base/encryptation.h"
 
 namespace tarmac {
 namespace {

@@ -1,4 +1,4 @@
-#include "remote/title_settings.h"
+#include "game_base/title_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,13 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/world/register_world_components.h"
-#include "app/world/world_generator.h"
-#include "app/world/zone_stand_in_generator.h"
+#include "world/register_world_components.h"
+#include "world/world_generator.h"
+#include "world/zone_stand_in_generator.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/sdl_window.h"
@@ -38,6 +39,7 @@ WorldHarness::WorldHarness(Options options) {
   if (options.registerTypes) {
     options.registerTypes(engine_->registry());
   } else {
+    engine::RegisterRenderComponents(engine_->registry());
     engine::RegisterPhysicsComponents(engine_->registry());
     engine::RegisterTrafficComponents(engine_->registry());
     engine::RegisterVehicleComponents(engine_->registry());

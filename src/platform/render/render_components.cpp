@@ -9,6 +9,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_generator.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_renderer.h"
 #include "platform/render/render_settings.h"
 
 namespace engine {
@@ -166,6 +167,32 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Field("skyHorizonColor", &RenderSettings::skyHorizonColor)
       .Field("skyGroundColor", &RenderSettings::skyGroundColor)
       .Field("shadowDistance", &RenderSettings::shadowDistance);
+
+  registry.Register<ModelRenderer>("ModelRenderer")
+      .Custom("model",
+              [](ModelRenderer& r, const json& j, FieldContext& ctx, std::string& err) {
+                std::string name;
+                if (!FieldTraits<std::string>::Read(j, name, ctx, err)) return false;
+                r.SetModel(name);
+                return true;
+              })
+      .Custom("color",
+              [](ModelRenderer& r, const json& j, FieldContext& ctx, std::string& err) {
+                Color c;
+                if (!FieldTraits<Color>::Read(j, c, ctx, err)) return false;
+                r.SetColor(c);
+                return true;
+              })
+      .Custom("unlit",
+              [](ModelRenderer& r, const json& j, FieldContext& ctx, std::string& err) {
+                bool v = false;
+                if (!FieldTraits<bool>::Read(j, v, ctx, err)) return false;
+                r.SetUnlit(v);
+                return true;
+              })
+      .Custom("castShadows", [](ModelRenderer& r, const json& j, FieldContext& ctx, std::string& err) {
+        return FieldTraits<bool>::Read(j, r.castShadows, ctx, err);
+      });
 }
 
 }  // namespace engine

@@ -1,0 +1,53 @@
+#include "game_base/title_settings_loader.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace tarmac {
+
+std::filesystem::path TitleSettingsLoader::DefaultDirectory() {
+  return std::filesystem::path(TARMAC_ASSET_DIR) / "titles";
+}
+
+std::string TitleSettingsLoader::FileName(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "title_%02d.json", number);
+  return name;
+}
+
+std::filesystem::path TitleSettingsLoader::ProfilePath(int number) const { return directory_ / FileName(number); }
+
+TitleSettingsLoader::Result TitleSettingsLoader::Fail(const std::string& message) const {
+  engine::Log::Error(message);
+  return Result{std::nullopt, message};
+}
+
+TitleSettingsLoader::Result TitleSettingsLoader::Load(int number) const {
+  if (number < 0 || number >= TITLE_COUNT) {
+    return Fail("There is no title profile " + std::to_string(number) + ": titles are numbered 0 to " +
+                std::to_string(TITLE_COUNT - 1));
+  }
+  const std::filesystem::path path = ProfilePath(number);
+  const std::string named = "Title profile " + path.string();
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Fail(named + " cannot be read: " + (std::filesystem::exists(path) ? "access denied" : "no such file"));
+  std::ostringstream text;
+  text << file.rdbuf();
+
+  nlohmann::json profile;
+  try {
+    profile = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    return Fail(named + " is not valid JSON: " + e.what());
+  }
+  std::string problem;
+  std::optional<TitleSettings> settings = TitleSettings::FromJson(profile, number, problem);
+  if (!settings) return Fail(named + " is broken: " + problem);
+  return Result{std::move(settings), {}};
+}
+
+}  // namespace tarmac

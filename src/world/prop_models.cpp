@@ -1,0 +1,263 @@
+// Street furniture, trees and markers. Each model stands on its origin with its front
+// along +Z (a lamp's arm and a bench's seat face the road when +Z points at it).
+#include "world/prop_models.h"
+
+#include <cmath>
+
+#include "platform/render/mesh_builder.h"
+#include "platform/render/model_library.h"
+#include "platform/render/mesh_generator.h"
+
+namespace tarmac {
+
+namespace {
+
+using engine::Color;
+using engine::Mat4;
+using engine::Vec2;
+using engine::Vec3;
+
+const Color METAL(0.3f, 0.32f, 0.34f, 1);
+const Color DARK_METAL(0.17f, 0.18f, 0.2f, 1);
+const Color WOOD(0.55f, 0.36f, 0.2f, 1);
+const Color LAMP_GLOW(1.0f, 0.93f, 0.7f, 1);
+const Color BARK(0.36f, 0.25f, 0.16f, 1);
+
+engine::MeshData StreetLamp() {
+  engine::MeshBuilder b;
+  b.Box(Vec3(0, 0.25f, 0), Vec3(0.3f, 0.5f, 0.3f), DARK_METAL);
+  b.Cylinder(Vec3(0, 0.5f, 0), 0.08f, 6.3f, 5, METAL, false);
+  b.Box(Vec3(0, 6.75f, 0.75f), Vec3(0.1f, 0.1f, 1.6f), METAL);
+  b.Box(Vec3(0, 6.72f, 1.45f), Vec3(0.36f, 0.16f, 0.62f), DARK_METAL, 0, false);
+  // The glowing glass under the head.
+  b.Quad(Vec3(-0.15f, 6.635f, 1.17f), Vec3(0.15f, 6.635f, 1.17f), Vec3(0.15f, 6.635f, 1.73f),
+         Vec3(-0.15f, 6.635f, 1.73f), LAMP_GLOW * 1.1f, Vec3(0, -1, 0));
+  return b.Finish();
+}
+
+engine::MeshData Bench() {
+  engine::MeshBuilder b;
+  for (float x : {-0.75f, 0.75f}) {
+    b.Box(Vec3(x, 0.22f, 0.0f), Vec3(0.07f, 0.44f, 0.45f), DARK_METAL);
+    b.Box(Vec3(x, 0.68f, -0.22f), Vec3(0.07f, 0.5f, 0.06f), DARK_METAL);
+  }
+  for (int i = 0; i < 3; ++i) b.Box(Vec3(0, 0.46f, -0.14f + 0.15f * i), Vec3(1.8f, 0.05f, 0.12f), WOOD, 0, true);
+  for (int i = 0; i < 2; ++i) b.Box(Vec3(0, 0.66f + 0.2f * i, -0.24f), Vec3(1.8f, 0.12f, 0.04f), WOOD, 0, true);
+  return b.Finish();
+}
+
+engine::MeshData Bin() {
+  engine::MeshBuilder b;
+  b.Cylinder(Vec3(0), 0.28f, 0.85f, 8, Color(0.16f, 0.38f, 0.24f, 1));
+  b.Cylinder(Vec3(0, 0.85f, 0), 0.31f, 0.08f, 8, DARK_METAL);
+  return b.Finish();
+}
+
+engine::MeshData Bollard() {
+  engine::MeshBuilder b;
+  b.Cylinder(Vec3(0), 0.11f, 0.62f, 5, DARK_METAL, false);
+  b.Cylinder(Vec3(0, 0.62f, 0), 0.115f, 0.1f, 5, Color(0.95f, 0.8f, 0.2f, 1), false);
+  b.Cylinder(Vec3(0, 0.72f, 0), 0.11f, 0.18f, 5, DARK_METAL);
+  return b.Finish();
+}
+
+// One 2.4 m section along X.
+engine::MeshData Fence() {
+  engine::MeshBuilder b;
+  const Color paint(0.86f, 0.87f, 0.84f, 1);
+  for (float x : {-1.15f, 1.15f}) b.Box(Vec3(x, 0.55f, 0), Vec3(0.1f, 1.1f, 0.1f), paint);
+  for (float y : {0.35f, 0.8f}) b.Box(Vec3(0, y, 0), Vec3(2.4f, 0.08f, 0.05f), paint, 0, true);
+  for (int i = 0; i < 7; ++i) b.Box(Vec3(-0.9f + 0.3f * i, 0.5f, 0.04f), Vec3(0.09f, 0.9f, 0.03f), paint);
+  return b.Finish();
+}
+
+engine::MeshData TrafficCone() {
+  engine::MeshBuilder b;
+  b.Box(Vec3(0, 0.02f, 0), Vec3(0.4f, 0.04f, 0.4f), Color(0.9f, 0.35f, 0.05f, 1));
+  b.Cone(Vec3(0, 0.04f, 0), 0.15f, 0.7f, 8, Color(0.95f, 0.42f, 0.08f, 1));
+  return b.Finish();
+}
+
+// An advertising hoarding on two legs, its board facing +Z; `palette` picks the artwork.
+engine::MeshData Hoarding(int palette) {
+  static const Color ART[][4] = {
+      {{0.95f, 0.78f, 0.2f, 1}, {0.85f, 0.2f, 0.15f, 1}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.12f, 1}},
+      {{0.2f, 0.55f, 0.85f, 1}, {1, 1, 1, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.1f, 0.2f, 0.4f, 1}},
+      {{0.3f, 0.7f, 0.35f, 1}, {0.98f, 0.95f, 0.85f, 1}, {0.8f, 0.15f, 0.4f, 1}, {0.1f, 0.25f, 0.15f, 1}}};
+  const Color* art = ART[palette % 3];
+  engine::MeshBuilder b;
+  for (float x : {-2.6f, 2.6f}) b.Box(Vec3(x, 2.6f, -0.1f), Vec3(0.22f, 5.2f, 0.22f), METAL);
+  b.Box(Vec3(0, 6.3f, -0.15f), Vec3(8.4f, 3.6f, 0.2f), DARK_METAL, 0, true);
+  // Artwork: a background, a band, a headline block and a logo square.
+  const float z = -0.04f, x0 = -4.0f, y0 = 4.7f;
+  auto face = [&](float ax, float ay, float bx, float by, const Color& c, float dz) {
+    b.Quad(Vec3(x0 + ax, y0 + ay, z + dz), Vec3(x0 + bx, y0 + ay, z + dz), Vec3(x0 + bx, y0 + by, z + dz),
+           Vec3(x0 + ax, y0 + by, z + dz), c, Vec3(0, 0, 1));
+  };
+  face(0, 0, 8.0f, 3.2f, art[0], 0);
+  face(0, 0.35f, 8.0f, 1.05f, art[1], 0.01f);
+  face(0.5f, 1.5f, 5.0f, 2.8f, art[2], 0.01f);
+  face(0.8f, 1.75f, 4.7f, 2.15f, art[3], 0.02f);
+  face(5.6f, 1.5f, 7.5f, 2.9f, art[3], 0.01f);
+  face(5.9f, 1.8f, 7.2f, 2.6f, art[2], 0.02f);
+  return b.Finish();
+}
+
+// Trees are the most repeated models of the world: a few dozen triangles each.
+engine::MeshData Conifer(float height, const Color& needles) {
+  engine::MeshBuilder b;
+  b.Cylinder(Vec3(0), 0.16f * height / 8, height * 0.25f, 4, BARK, false);
+  float r = height * 0.3f;
+  float y = height * 0.18f;
+  for (int i = 0; i < 3; ++i) {
+    Color c = needles * Color(1.0f + 0.06f * i, 1.0f + 0.06f * i, 1.0f + 0.06f * i, 1);
+    b.Cone(Vec3(0, y, 0), r, height * 0.42f, 6, c, i == 0);
+    y += height * 0.24f;
+    r *= 0.72f;
+  }
+  return b.Finish();
+}
+
+engine::MeshData Broadleaf(float height, const Color& leaves) {
+  engine::MeshBuilder b;
+  b.Cylinder(Vec3(0), 0.14f * height / 7, height * 0.5f, 4, BARK, false);
+  engine::MeshData crown = engine::MeshGenerator::Sphere(height * 0.32f, 6, 3, leaves);
+  b.Append(crown, glm::scale(glm::translate(Mat4(1), Vec3(0, height * 0.64f, 0)), Vec3(1, 0.85f, 1)));
+  engine::MeshData small = engine::MeshGenerator::Sphere(height * 0.18f, 5, 3, leaves * Color(1.08f, 1.1f, 1.0f, 1));
+  b.Append(small, glm::translate(Mat4(1), Vec3(height * 0.16f, height * 0.82f, -height * 0.08f)));
+  return b.Finish();
+}
+
+engine::MeshData Bush(const Color& leaves) {
+  engine::MeshBuilder b;
+  b.Append(engine::MeshGenerator::Sphere(0.9f, 6, 3, leaves), glm::scale(Mat4(1), Vec3(1.2f, 0.7f, 1.0f)));
+  return b.Finish();
+}
+
+engine::MeshData Rock() {
+  engine::MeshBuilder b;
+  b.Append(engine::MeshGenerator::Sphere(1.0f, 5, 3, Color(0.52f, 0.5f, 0.47f, 1)),
+           glm::scale(Mat4(1), Vec3(1.3f, 0.7f, 1.0f)));
+  return b.Finish();
+}
+
+// The guiding arrow of the checkpoint course, pointing along +Z.
+engine::MeshData Arrow() {
+  engine::MeshBuilder b;
+  const Color body(0.98f, 0.78f, 0.1f, 1), side(0.85f, 0.55f, 0.05f, 1);
+  const float t = 0.12f;  // thickness
+  std::vector<Vec2> outline = {{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, -0.28f}, {0.55f, 0.0f},
+                               {0.1f, 0.28f},  {0.1f, 0.1f},  {-0.5f, 0.1f}};
+  // Flat arrow in the x-z plane: top, bottom and the rim.
+  Vec2 c(-0.05f, 0);
+  for (size_t i = 0; i < outline.size(); ++i) {
+    Vec2 a = outline[i], n = outline[(i + 1) % outline.size()];
+    Vec3 a0(a.y, -t / 2, a.x), a1(a.y, t / 2, a.x), n0(n.y, -t / 2, n.x), n1(n.y, t / 2, n.x);
+    Vec2 e = n - a;
+    Vec3 out(-e.x, 0, e.y);
+    Vec2 mid = (a + n) * 0.5f - c;
+    if (glm::dot(Vec2(out.z, out.x), mid) < 0) out = -out;
+    b.Quad(a0, n0, n1, a1, side, out);
+  }
+  // Top and bottom: the shaft and the head as separate convex pieces.
+  auto flat = [&](std::vector<Vec2> poly, float y, float up) {
+    for (size_t i = 1; i + 1 < poly.size(); ++i)
+      b.Tri(Vec3(poly[0].y, y, poly[0].x), Vec3(poly[i].y, y, poly[i].x), Vec3(poly[i + 1].y, y, poly[i + 1].x), body,
+            Vec3(0, up, 0));
+  };
+  for (float up : {1.0f, -1.0f}) {
+    flat({{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, 0.1f}, {-0.5f, 0.1f}}, up * t / 2, up);
+    flat({{0.1f, -0.28f}, {0.55f, 0.0f}, {0.1f, 0.28f}}, up * t / 2, up);
+  }
+  return b.Finish();
+}
+
+// A course gate: two posts 12 m apart and a chequered banner; stands across the road.
+engine::MeshData CheckpointGate() {
+  engine::MeshBuilder b;
+  const Color post(0.92f, 0.92f, 0.94f, 1), red(0.85f, 0.12f, 0.1f, 1), white(0.97f, 0.97f, 0.97f, 1);
+  for (float x : {-6.2f, 6.2f}) {
+    b.Box(Vec3(x, 2.75f, 0), Vec3(0.35f, 5.5f, 0.35f), post);
+    for (int i = 0; i < 5; ++i) b.Box(Vec3(x, 0.5f + i * 1.1f, 0), Vec3(0.37f, 0.5f, 0.37f), red);
+  }
+  b.Box(Vec3(0, 5.35f, 0), Vec3(12.4f, 0.2f, 0.3f), post);
+  for (int i = 0; i < 16; ++i)
+    for (int row = 0; row < 2; ++row) {
+      float x = -6.0f + 0.75f * i + 0.375f;
+      b.Box(Vec3(x, 4.55f + 0.35f * row, 0), Vec3(0.75f, 0.35f, 0.12f), (i + row) % 2 ? red : white, 0, true);
+    }
+  return b.Finish();
+}
+
+// One leaf of the workshop's double door, hinged on its own origin, opening along +X.
+engine::MeshData WorkshopDoor() {
+  engine::MeshBuilder b;
+  const Color panel(0.82f, 0.35f, 0.12f, 1), frame(0.3f, 0.3f, 0.32f, 1);
+  b.Box(Vec3(2.0f, 2.5f, 0), Vec3(4.0f, 5.0f, 0.12f), panel, 0, true);
+  for (int i = 1; i < 5; ++i) b.Box(Vec3(2.0f, i * 1.0f, 0), Vec3(3.9f, 0.08f, 0.16f), frame, 0, true);
+  b.Box(Vec3(3.7f, 1.2f, -0.1f), Vec3(0.12f, 0.4f, 0.08f), frame, 0, true);
+  return b.Finish();
+}
+
+// A sign that turns to the camera: a board with a spanner-and-car pictogram.
+engine::MeshData WorkshopSign() {
+  engine::MeshBuilder b;
+  const Color board(0.1f, 0.35f, 0.7f, 1), white(1, 1, 1, 1);
+  b.Box(Vec3(0, 0, 0), Vec3(3.0f, 3.0f, 0.15f), board, 0, true);
+  for (float z : {-0.09f, 0.09f}) {
+    b.Box(Vec3(0, 0.3f, z), Vec3(2.0f, 0.5f, 0.02f), white, 0, true);
+    b.Box(Vec3(0, 0.75f, z), Vec3(1.1f, 0.4f, 0.02f), white, 0, true);
+    for (float x : {-0.6f, 0.6f}) b.Box(Vec3(x, -0.05f, z), Vec3(0.42f, 0.42f, 0.02f), white, 0, true);
+    b.Box(glm::rotate(glm::translate(Mat4(1), Vec3(0, -0.85f, z)), glm::radians(35.0f), Vec3(0, 0, 1)),
+          Vec3(1.5f, 0.18f, 0.02f), white);
+  }
+  return b.Finish();
+}
+
+}  // namespace
+
+void AddPropModels(engine::ModelLibrary& lib) {
+  lib.Add("prop/street_lamp", StreetLamp);
+  lib.Add("prop/bench", Bench);
+  lib.Add("prop/bin", Bin);
+  lib.Add("prop/bollard", Bollard);
+  lib.Add("prop/fence", Fence);
+  lib.Add("prop/traffic_cone", TrafficCone);
+  for (int i = 0; i < 3; ++i) lib.Add("prop/hoarding_" + std::to_string(i), [i] { return Hoarding(i); });
+  lib.Add("tree/conifer", [] { return Conifer(9.0f, Color(0.2f, 0.42f, 0.24f, 1)); });
+  lib.Add("tree/conifer_dark", [] { return Conifer(12.0f, Color(0.14f, 0.33f, 0.2f, 1)); });
+  lib.Add("tree/broadleaf", [] { return Broadleaf(7.5f, Color(0.36f, 0.58f, 0.25f, 1)); });
+  lib.Add("tree/broadleaf_autumn", [] { return Broadleaf(7.0f, Color(0.75f, 0.55f, 0.2f, 1)); });
+  lib.Add("tree/bush", [] { return Bush(Color(0.3f, 0.5f, 0.22f, 1)); });
+  // What a tree looks like from beyond the detail distance: its crown's outline only.
+  lib.Add("tree/far_conifer", [] {
+    engine::MeshBuilder b;
+    b.Cone(Vec3(0, 1.4f, 0), 2.6f, 7.6f, 5, Color(0.2f, 0.42f, 0.24f, 1), false);
+    return b.Finish();
+  });
+  lib.Add("tree/far_broadleaf", [] {
+    engine::MeshBuilder b;
+    b.Append(engine::MeshGenerator::Sphere(2.3f, 5, 2, Color(0.36f, 0.58f, 0.25f, 1)),
+             glm::translate(Mat4(1), Vec3(0, 4.8f, 0)));
+    return b.Finish();
+  });
+  lib.Add("rock", Rock);
+  lib.Add("checkpoint/arrow", Arrow);
+  lib.Add("checkpoint/gate", CheckpointGate);
+  lib.Add("workshop/door", WorkshopDoor);
+  lib.Add("workshop/sign", WorkshopSign);
+  // Unit shapes for hand-built scenery: sized by their object's scale, coloured by the
+  // renderer's colour.
+  lib.Add("shape/box", [] {
+    engine::MeshBuilder b;
+    b.Box(Vec3(0), Vec3(1), Color(1), 0, true);
+    return b.Finish();
+  });
+  lib.Add("shape/cylinder", [] {
+    engine::MeshBuilder b;
+    b.Cylinder(Vec3(0, -0.5f, 0), 0.5f, 1.0f, 12, Color(1));
+    return b.Finish();
+  });
+}
+
+}  // namespace tarmac
