@@ -1,8 +1,8 @@
 #include "platform/core/scene_instantiator.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -1,7 +1,7 @@
 #include "platform/core/scene_manager.h"
 
-#include <nlohmann/json.hpp>
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

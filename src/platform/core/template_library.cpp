@@ -1,7 +1,7 @@
 #include "platform/core/template_library.h"
 
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace engine {
