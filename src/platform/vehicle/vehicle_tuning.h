@@ -105,6 +105,15 @@ struct SteeringTuning {
   // Lock narrows with speed toward this angle; at lockSpeedMps it is halfway there.
   float lockAtSpeedDeg = 4;
   float lockSpeedMps = 11;
+  // Above highSpeedMps the lock narrows further, as a road car's does through its ratio:
+  // at highSpeedRefMps only highSpeedLockShare of it is left (and no less beyond).
+  float highSpeedMps = 25;
+  float highSpeedRefMps = 42;
+  float highSpeedLockShare = 0.4f;
+  // How fast the wheels may turn, degrees a second: rateDegPerS when parking, narrowing
+  // toward rateAtSpeedDegPerS with speed (halfway there at lockSpeedMps).
+  float rateDegPerS = 600;
+  float rateAtSpeedDegPerS = 25;
 };
 
 struct TyreTuning {
