@@ -6,8 +6,6 @@
 // harness's game row.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/core/math.h"
@@ -37,6 +35,7 @@ class LaneChangeDriver {
   static constexpr float RIGHT_LANE_Z = -3.5f;
   static constexpr float LANE_M = 3.5f;
   static constexpr float HALF_LENGTH_M = 2.05f, HALF_WIDTH_M = 0.85f;
+  static constexpr float LOOK_AHEAD_S = 0.45f;
 
   LaneChangeDriver(ScriptedGame& game, engine::GameObject& car) : game_(game), car_(car) {}
 
@@ -71,6 +70,43 @@ class LaneChangeDriver {
     return f;
   }
 
+  // Runs up to `kmh` in the right lane, then changes to the middle lane as a player does
+  // with the arrow keys: steers toward it, no more than `maxTurnDeg` off the road's
+  // direction, and taps back straight as the car arrives.
+  LaneChangeFigures ChangeLane(float kmh, float maxTurnDeg) {
+    LaneChangeFigures f;
+    Place();
+    const float target = kmh / 3.6f;
+    f.reachedSpeed = RunUp(target);
+    if (!f.reachedSpeed) return f;
+    const float z0 = car_.transform().position().z;
+    const float toZ = z0 + LANE_M;
+    const double start = Now();
+    float lastTurned = -HeadingErrorDeg();
+    while (Now() - start < 6.0 && car_.transform().position().x < STRAIGHT_END_X) {
+      // Turned toward the new lane (+Z) is a heading below the road's. A driver looks
+      // ahead: where the heading will be once the wheels have come back (LOOK_AHEAD_S),
+      // and where the car will be then.
+      const float now = -HeadingErrorDeg();
+      const float turnRate = (now - lastTurned) * 60.0f;
+      lastTurned = now;
+      const float turned = now + turnRate * LOOK_AHEAD_S;
+      const float sideSpeed = LateralSpeed();
+      const float zAhead = car_.transform().position().z + sideSpeed * LOOK_AHEAD_S;
+      const float want = std::clamp((toZ - zAhead) * 3.0f, -maxTurnDeg, maxTurnDeg);
+      Steer(turned < want - 0.5f ? "LeftArrow" : turned > want + 0.5f ? "RightArrow" : nullptr);
+      Hold(target, 1.0f / 60.0f, f);
+      const float z = car_.transform().position().z;
+      const bool inLane = std::fabs(z - toZ) < 0.5f && std::fabs(HeadingErrorDeg()) < 2.0f &&
+                          std::fabs(LateralSpeed()) < 0.3f;
+      if (inLane && f.doneS < 0) f.doneS = static_cast<float>(Now() - start);
+    }
+    Steer(nullptr);
+    f.lateralM = car_.transform().position().z - z0;
+    f.headingErrorDeg = HeadingErrorDeg();
+    return f;
+  }
+
   float SpeedMps() const { return car_.GetComponent<engine::VehiclePhysics>()->speed(); }
 
  private:
@@ -99,7 +135,6 @@ class LaneChangeDriver {
       game_.Step();
     }
     Steer(nullptr);
-    if (std::getenv("LANE_TRACE")) std::printf("run-up: %.1f m/s at x %.1f\n", SpeedMps(), car_.transform().position().x);
     return std::fabs(SpeedMps() - target) < 1.5f;
   }
 
@@ -112,10 +147,6 @@ class LaneChangeDriver {
       game_.Step();
       f.peakBodySlipDeg = std::max(f.peakBodySlipDeg, std::fabs(BodySlipDeg()));
       f.maxOffCentreM = std::max(f.maxOffCentreM, OffCentre());
-      if (std::getenv("LANE_TRACE") && (++trace_ % 6) == 0)
-        std::printf("trace x %.1f z %.2f head %.2f v %.1f steer %.2f\n", car_.transform().position().x,
-                    car_.transform().position().z, HeadingErrorDeg(), SpeedMps(),
-                    car_.GetComponent<engine::VehiclePhysics>()->steerInput);
     }
   }
 
@@ -153,7 +184,6 @@ class LaneChangeDriver {
   engine::GameObject& car_;
   bool gas_ = false;
   const char* steer_ = nullptr;
-  int trace_ = 0;
 };
 
 }  // namespace tarmac::e2e

@@ -41,7 +41,7 @@ class LaneChangeTest : public ::testing::Test {
 
 TEST_F(LaneChangeTest, ALaneChangeAt120IsDoneInThreeSecondsWithLittleSlip) {
   LaneChangeDriver driver(*game, *car);
-  const LaneChangeFigures f = driver.Run(120.0f, "LeftArrow", 0.35f, "RightArrow", 0.35f);
+  const LaneChangeFigures f = driver.ChangeLane(120.0f, 8.0f);
   Print("lane change at 120 km/h", f);
   ASSERT_TRUE(f.reachedSpeed);
   EXPECT_GT(f.doneS, 0.0f) << "never settled in the next lane";

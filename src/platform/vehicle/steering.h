@@ -16,7 +16,7 @@ class Steering {
   float MaxAngleDeg(float speedMps) const;
   // Wheel angle for an input -1..1 (positive turns right), degrees.
   float AngleDeg(float input, float speedMps) const { return input * MaxAngleDeg(speedMps); }
-  // How fast the wheels may turn at this speed, degrees a second.
+  // How fast the wheels may turn at this speed, degrees a second (infinite: at once).
   float RateDegPerS(float speedMps) const;
   // The wheel angle `dt` seconds on from `currentDeg` toward `targetDeg` at that rate.
   float Slew(float currentDeg, float targetDeg, float speedMps, float dt) const;
