@@ -4,11 +4,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui_sprite.h"
+#include "platform/ui/ui_widget.h"
 
 namespace tarmac {
 
 void AsyncLoadSceneProgressBar::Awake() {
   progressBar = gameObject()->GetComponentInChildren<engine::UISprite>(true);
+  SetShown(false);
   if (sceneIndex == -1) {
     engine::Log::Warning(WARNING_NO_SCENE, gameObject());
     return;
@@ -33,6 +35,7 @@ engine::Routine AsyncLoadSceneProgressBar::LoadProgress() {
   Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
   if (!loader) co_return;
   bool running = loader->isAsyncLoadRunning();
+  SetShown(true);
   while (running) {
     // Looked up again each frame: the loader may be gone at quit.
     loader = Manager_ScenarioLoader::instance();
@@ -45,7 +48,15 @@ engine::Routine AsyncLoadSceneProgressBar::LoadProgress() {
 }
 
 void AsyncLoadSceneProgressBar::OnLoadFinished() {
-  if (autoDestroyOnLoad) engine().Destroy(gameObject());
+  if (autoDestroyOnLoad)
+    engine().Destroy(gameObject());
+  else
+    SetShown(false);
+}
+
+void AsyncLoadSceneProgressBar::SetShown(bool shown) {
+  if (!showOnlyWhileLoading) return;
+  if (auto* widget = gameObject()->GetComponent<engine::UIWidget>()) widget->SetVisible(shown);
 }
 
 void AsyncLoadSceneProgressBar::SetProgress(float progress) {

@@ -21,12 +21,17 @@ class AsyncLoadSceneProgressBar : public engine::Component {
   SceneIndex sceneIndex = -1;
   // Remove the bar's object when the load is over.
   bool autoDestroyOnLoad = false;
+  // Draw the bar (and what its object holds) only while its load runs, so that a bar that
+  // is kept for the next load leaves no empty backing on the screens in between.
+  bool showOnlyWhileLoading = false;
   // The first toolkit sprite on the bar's object or its children, found when created.
   engine::Ref<engine::UISprite> progressBar;
 
   void OnAsyncLoadSceneStart(int levelIndex);
   void OnLoadFinished();
   void SetProgress(float progress);
+  // Shows or hides the bar's object when showOnlyWhileLoading is set.
+  void SetShown(bool shown);
   engine::Routine LoadProgress();
 
   void Awake() override;

@@ -239,21 +239,49 @@ engine::MeshData Interior(const CarShape& s) {
   return b.Finish();
 }
 
-// A tyre with its axle along X and a light rim on the outer (+X) face; a wheel on the
-// left is mirrored by its object's scale or turned 180 degrees.
+// A tyre with its axle along X, the same seen from either side: a dark tread, grey
+// sidewalls, and on both faces a silver rim set into the tyre with five spokes and a hub
+// cap. Being symmetric, a wheel on the left reads the same turned 180 degrees or
+// mirrored; every face is closed, so no camera looks into the tyre.
 engine::MeshData Wheel(float radius, float width) {
   engine::MeshBuilder b;
-  Mat4 toX = glm::rotate(Mat4(1), glm::radians(90.0f), Vec3(0, 0, 1));
-  engine::MeshBuilder tyre;
-  tyre.Cylinder(Vec3(0, -width * 0.5f, 0), radius, width, 12, Color(0.07f, 0.07f, 0.075f, 1));
-  b.Append(tyre.Finish(), toX);
-  engine::MeshBuilder rim;
-  rim.Cylinder(Vec3(0, -width * 0.5f + 0.01f, 0), radius * 0.62f, width - 0.005f, 8, Color(0.72f, 0.73f, 0.75f, 1));
-  b.Append(rim.Finish(), glm::translate(Mat4(1), Vec3(-0.005f, 0, 0)) * toX);
-  engine::MeshBuilder hub;
-  hub.Box(Vec3(0), Vec3(0.02f, radius * 0.9f, 0.08f), Color(0.35f, 0.36f, 0.38f, 1), 0, true);
-  hub.Box(Vec3(0), Vec3(0.02f, 0.08f, radius * 0.9f), Color(0.35f, 0.36f, 0.38f, 1), 0, true);
-  b.Append(hub.Finish(), glm::translate(Mat4(1), Vec3(width * 0.5f, 0, 0)));
+  constexpr int SEGMENTS = 14;
+  constexpr int SPOKES = 5;
+  const Color tread(0.06f, 0.06f, 0.065f, 1), wall(0.16f, 0.16f, 0.17f, 1);
+  const Color rimColor(0.78f, 0.79f, 0.81f, 1), rimShade(0.45f, 0.46f, 0.48f, 1);
+  const Color hole(0.03f, 0.03f, 0.035f, 1), cap(0.6f, 0.61f, 0.63f, 1);
+  const float half = width * 0.5f;
+  const float rimR = radius * 0.64f;
+  const float recess = 0.035f;
+  const float pi = 3.14159265f;
+  auto at = [](float x, float r, float a) { return Vec3(x, r * std::cos(a), r * std::sin(a)); };
+  for (int i = 0; i < SEGMENTS; ++i) {
+    const float a0 = 2 * pi * i / SEGMENTS, a1 = 2 * pi * (i + 1) / SEGMENTS, am = (a0 + a1) * 0.5f;
+    const Vec3 radial(0, std::cos(am), std::sin(am));
+    b.Quad(at(-half, radius, a0), at(half, radius, a0), at(half, radius, a1), at(-half, radius, a1), tread, radial);
+    for (float side : {-1.0f, 1.0f}) {
+      const float face = side * half, inner = side * (half - recess);
+      b.Quad(at(face, radius, a0), at(face, radius, a1), at(face, rimR, a1), at(face, rimR, a0), wall,
+             Vec3(side, 0, 0));
+      // The rim's lip, seen where the disc sits back from the sidewall.
+      b.Quad(at(face, rimR, a0), at(face, rimR, a1), at(inner, rimR, a1), at(inner, rimR, a0), rimShade, -radial);
+      b.Tri(Vec3(inner, 0, 0), at(inner, rimR, a0), at(inner, rimR, a1), rimColor, Vec3(side, 0, 0));
+    }
+  }
+  // Dark openings between the spokes and a hub cap, just proud of each disc.
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (half - recess + 0.004f);
+    for (int k = 0; k < SPOKES; ++k) {
+      const float a = 2 * pi * (k + 0.5f) / SPOKES, spread = pi / SPOKES * 0.55f;
+      b.Quad(at(x, rimR * 0.42f, a - spread * 0.6f), at(x, rimR * 0.42f, a + spread * 0.6f),
+             at(x, rimR * 0.86f, a + spread), at(x, rimR * 0.86f, a - spread), hole, Vec3(side, 0, 0));
+    }
+    const float capX = side * (half - recess + 0.012f);
+    for (int i = 0; i < 6; ++i) {
+      const float a0 = 2 * pi * i / 6, a1 = 2 * pi * (i + 1) / 6;
+      b.Tri(Vec3(capX, 0, 0), at(capX, rimR * 0.22f, a0), at(capX, rimR * 0.22f, a1), cap, Vec3(side, 0, 0));
+    }
+  }
   return b.Finish();
 }
 
