@@ -15,6 +15,7 @@
 #include "vehicle/car_status.h"
 #include "vehicle/car_steering_wheel.h"
 #include "vehicle/cars_colors.h"
+#include "vehicle/cockpit_gauges.h"
 #include "vehicle/config_car_loader.h"
 #include "vehicle/desktop_drive_controls.h"
 #include "vehicle/gui_drive.h"
@@ -61,6 +62,13 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("multiplier", &CarStatus::multiplier)
       .Field("thirdPersionCameraDistance", &CarStatus::thirdPersionCameraDistance)
       .Field("thirdPersonCameraHeight", &CarStatus::thirdPersonCameraHeight);
+
+  r.Register<CockpitGauges>("CockpitGauges")
+      .Field("speedNeedle", &CockpitGauges::speedNeedle)
+      .Field("revNeedle", &CockpitGauges::revNeedle)
+      .Field("fullScaleSpeedKmh", &CockpitGauges::fullScaleSpeedKmh)
+      .Field("restAngle", &CockpitGauges::restAngle)
+      .Field("sweepAngle", &CockpitGauges::sweepAngle);
 
   r.Register<CarAudioPlayer>("CarAudioPlayer")
       .Field("engineClip", &CarAudioPlayer::engineClip)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/manager_scenario_loader.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widget.h"
@@ -65,7 +66,9 @@ class ScreenFitTest : public ::testing::TestWithParam<ScreenSize> {
 TEST_P(ScreenFitTest, EveryScreenFits) {
   const ScreenSize size = GetParam();
   ScriptedGame game(dir.path());
+  // The UI lays out for the screen and the input reads fingers on the same screen.
   engine::UISystem::Of(game.engine()).SetScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+  engine::Input::Of(game.engine()).SetScreenSize(size.width, size.height);
   game.Step(3);
   Check(game, "consent");
   game.Play("0 click BtAccept\n");
