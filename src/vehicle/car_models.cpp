@@ -246,6 +246,32 @@ engine::MeshData Windows(const CarShape& s) {
   return b.Finish();
 }
 
+// The windows after a hard crash: frosted glass with a star of cracks on the windscreen.
+engine::MeshData CrackedWindows(const CarShape& s) {
+  engine::MeshBuilder b;
+  b.ExtrudeProfile(s.glass, s.glassHalfWidth, Color(0.42f, 0.47f, 0.52f, 1), Mat4(1), s.glassInset);
+  const Vec2 foot = s.glass[0], top = s.glass[1];
+  const Vec3 along = glm::normalize(Vec3(0, top.y - foot.y, top.x - foot.x));
+  const Vec3 across(1, 0, 0);
+  const Vec3 out = glm::normalize(glm::cross(along, across));
+  const Vec3 outward = out.z > 0 ? out : -out;
+  const Vec3 centre = Vec3(s.driverX * 0.6f, foot.y, foot.x) + along * (glm::length(top - foot) * 0.45f) + outward * 0.012f;
+  Mat4 plane(1);
+  plane[0] = engine::Vec4(across, 0);
+  plane[1] = engine::Vec4(along, 0);
+  plane[2] = engine::Vec4(outward, 0);
+  plane[3] = engine::Vec4(centre, 1);
+  const Color crack(0.9f, 0.93f, 0.95f, 1);
+  const float lengths[] = {0.32f, 0.22f, 0.38f, 0.26f, 0.3f, 0.2f, 0.35f};
+  for (int k = 0; k < 7; ++k) {
+    const float angle = 2 * 3.14159265f * (k + 0.2f * (k % 3)) / 7;
+    const float len = lengths[k];
+    Mat4 m = glm::rotate(plane, angle, Vec3(0, 0, 1));
+    b.Box(glm::translate(m, Vec3(len * 0.5f, 0, 0)), Vec3(len, 0.012f, 0.004f), crack);
+  }
+  return b.Finish();
+}
+
 // Head and tail lamps (drawn unlit: they glow a little in any light).
 engine::MeshData Lamps(const CarShape& s) {
   engine::MeshBuilder b;
@@ -391,6 +417,7 @@ void AddShape(engine::ModelLibrary& lib, const std::string& name, CarShape (*sha
   std::string base = "car/" + name + "/";
   lib.Add(base + "body", [shape] { return Body(shape()); });
   lib.Add(base + "windows", [shape] { return Windows(shape()); });
+  lib.Add(base + "windows_cracked", [shape] { return CrackedWindows(shape()); });
   lib.Add(base + "lamps", [shape] { return Lamps(shape()); });
   lib.Add(base + "interior", [shape] { return Interior(shape()); });
   lib.Add(base + "wheel", [shape] {
@@ -414,8 +441,8 @@ void AddCarModels(engine::ModelLibrary& lib) {
   // The stand the menu shows the player's car on: a low dark disc with a light rim.
   lib.Add("car/display_stand", [] {
     engine::MeshBuilder b;
-    b.Cylinder(Vec3(0, -0.02f, 0), 3.2f, 0.1f, 32, Color(0.55f, 0.57f, 0.6f, 1));
-    b.Cylinder(Vec3(0, 0.0f, 0), 3.0f, 0.1f, 32, Color(0.2f, 0.21f, 0.24f, 1));
+    b.Cylinder(Vec3(0, -0.02f, 0), 2.9f, 0.1f, 32, Color(0.55f, 0.57f, 0.6f, 1));
+    b.Cylinder(Vec3(0, 0.0f, 0), 2.7f, 0.1f, 32, Color(0.2f, 0.21f, 0.24f, 1));
     return b.Finish();
   });
   // The lamp a brake-light object shows while the car brakes: bright, just behind the tail lamp.

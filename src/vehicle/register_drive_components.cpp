@@ -10,7 +10,9 @@
 #include "platform/ui/ui_widget.h"
 #include "platform/vehicle/vehicle_physics.h"
 #include "platform/render/model_library.h"
+#include "platform/render/model_renderer.h"
 #include "vehicle/car_audio_player.h"
+#include "vehicle/car_damage_look.h"
 #include "vehicle/car_models.h"
 #include "vehicle/car_status.h"
 #include "vehicle/car_steering_wheel.h"
@@ -63,6 +65,11 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("thirdPersionCameraDistance", &CarStatus::thirdPersionCameraDistance)
       .Field("thirdPersonCameraHeight", &CarStatus::thirdPersonCameraHeight);
 
+  r.Register<CarDamageLook>("CarDamageLook")
+      .Field("body", &CarDamageLook::body)
+      .Field("windows", &CarDamageLook::windows)
+      .Field("crackedWindowsModel", &CarDamageLook::crackedWindowsModel)
+      .Field("crackAtM", &CarDamageLook::crackAtM);
   r.Register<CockpitGauges>("CockpitGauges")
       .Field("speedNeedle", &CockpitGauges::speedNeedle)
       .Field("revNeedle", &CockpitGauges::revNeedle)
