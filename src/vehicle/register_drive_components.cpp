@@ -18,6 +18,7 @@
 #include "vehicle/car_steering_wheel.h"
 #include "vehicle/cars_colors.h"
 #include "vehicle/cockpit_gauges.h"
+#include "vehicle/skid_marks.h"
 #include "vehicle/config_car_loader.h"
 #include "vehicle/desktop_drive_controls.h"
 #include "vehicle/gui_drive.h"
@@ -70,6 +71,12 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("windows", &CarDamageLook::windows)
       .Field("crackedWindowsModel", &CarDamageLook::crackedWindowsModel)
       .Field("crackAtM", &CarDamageLook::crackAtM);
+  r.Register<SkidMarks>("SkidMarks")
+      .Field("minSlipRatio", &SkidMarks::minSlipRatio)
+      .Field("minSlipAngleDeg", &SkidMarks::minSlipAngleDeg)
+      .Field("minSpeedMps", &SkidMarks::minSpeedMps)
+      .Field("markWidthM", &SkidMarks::markWidthM)
+      .Field("minSegmentM", &SkidMarks::minSegmentM);
   r.Register<CockpitGauges>("CockpitGauges")
       .Field("speedNeedle", &CockpitGauges::speedNeedle)
       .Field("revNeedle", &CockpitGauges::revNeedle)

@@ -22,6 +22,7 @@
 #include "platform/render/model_library.h"
 #include "platform/render/model_renderer.h"
 #include "vehicle/car_damage_look.h"
+#include "vehicle/skid_marks.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
@@ -191,6 +192,18 @@ TEST_F(DriveE2E, DentsShowOnTheDrawnBodyAndTheRepairButtonRestoresThem) {
   EXPECT_LT(moved(), 1e-3f);
   EXPECT_FALSE(look->cracked());
   EXPECT_EQ(look->windows->model(), "car/compact/windows");
+}
+
+// A handbrake turn at speed leaves tyre marks on the road, and no more than the pool holds.
+TEST_F(DriveE2E, AHandbrakeTurnLeavesBoundedSkidMarks) {
+  auto* marks = car->GetComponent<SkidMarks>();
+  ASSERT_NE(marks, nullptr);
+  EXPECT_EQ(marks->segmentsWritten(), 0) << "no marks from standing still";
+  game->Play("0 press BtGas\n+4.0 press BtHandbrake\n+0 keydown D\n+1.2 release BtHandbrake\n+0 keyup D\n"
+             "+0 release BtGas\n");
+  EXPECT_GT(marks->segmentsWritten(), 4);
+  EXPECT_LE(marks->segmentsAlive(), SkidMarks::MAX_SEGMENTS);
+  EXPECT_NE(game->Find("SkidMarks"), nullptr);
 }
 
 }  // namespace
