@@ -9,6 +9,7 @@
 #include "menus/manager_main_menu.h"
 #include "menus/menu_car_turntable.h"
 #include "menus/product_name_label.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 #include "platform/render/model_renderer.h"
