@@ -53,12 +53,12 @@ float AngleDeg(Vec3 a, Vec3 b) {
 
 // Drives the car along a polyline of lane points (corners of the course's streets) as a
 // player would: the steering keys held toward a point a little ahead on the line, the
-// gas button held below the target speed and let go above it, slower near a corner.
+// gas key held below the target speed and let go above it, slower near a corner.
 class RouteDriver {
  public:
-  static constexpr float LOOK_AHEAD = 9.0f;
+  static constexpr float LOOK_AHEAD = 7.0f;
   static constexpr float CRUISE = 13.0f;
-  static constexpr float CORNER = 6.5f;
+  static constexpr float CORNER = 5.0f;
   static constexpr float CORNER_REACH = 22.0f;
 
   RouteDriver(ScriptedGame& game, std::vector<Vec3> route) : game_(game), route_(std::move(route)) {}
@@ -80,7 +80,15 @@ class RouteDriver {
     const float speed = std::abs(car.GetComponent<engine::VehiclePhysics>()->speed());
     const float toCorner = glm::length(route_[segment_ + 1] - Vec3(at.x, route_[segment_ + 1].y, at.z));
     const float target = toCorner < CORNER_REACH || justTurned_ < 60 ? CORNER : CRUISE;
-    Set(steer, speed < target, speed > target + 3.0f);
+    // Stuck against a kerb or a wall: back off for a second and a half, wheel the other way.
+    stuckFrames_ = speed < 0.3f ? stuckFrames_ + 1 : 0;
+    if (stuckFrames_ > 90) reversing_ = 90, stuckFrames_ = 0, ++recoveries_;
+    if (reversing_ > 0) {
+      --reversing_;
+      Set(steer == nullptr ? nullptr : (steer[0] == 'D' ? "A" : "D"), false, true);
+    } else {
+      Set(steer, speed < target, speed > target + 3.0f);
+    }
     game_.Step();
     ++justTurned_;
     return true;
@@ -125,8 +133,9 @@ class RouteDriver {
       if (steer) script += std::string("0 keydown ") + steer + "\n";
       held_ = steer;
     }
-    if (gas != gas_) script += gas ? "0 press BtGas\n" : "0 release BtGas\n", gas_ = gas;
-    if (brake != brake_) script += brake ? "0 press BtBrake\n" : "0 release BtBrake\n", brake_ = brake;
+    // The pedals on the keyboard: one simulated finger cannot hold two HUD buttons.
+    if (gas != gas_) script += gas ? "0 keydown UpArrow\n" : "0 keyup UpArrow\n", gas_ = gas;
+    if (brake != brake_) script += brake ? "0 keydown DownArrow\n" : "0 keyup DownArrow\n", brake_ = brake;
     if (!script.empty()) game_.Play(script, 0);
   }
 
@@ -134,6 +143,14 @@ class RouteDriver {
   std::vector<Vec3> route_;
   std::size_t segment_ = 0;
   int justTurned_ = 1000;
+  int stuckFrames_ = 0;
+  int reversing_ = 0;
+  int recoveries_ = 0;
+
+ public:
+  int recoveries() const { return recoveries_; }
+
+ private:
   const char* held_ = nullptr;
   bool gas_ = false, brake_ = false;
 };
@@ -144,8 +161,18 @@ class RouteDriver {
 // x = 1224 (gates 5 and 6), east on z = -176 (gate 7) and north again through gate 0.
 std::vector<Vec3> CourseLap() {
   const float l = 1.6f;  // right of the centre line
-  return {{1400 + l, 0, -235},  {1400 + l, 0, -88 - l}, {1576 + l, 0, -88 - l}, {1576 + l, 0, 176 + l},
-          {1224 - l, 0, 176 + l}, {1224 - l, 0, -176 - l}, {1400 + l, 0, -176 - l}, {1400 + l, 0, -100}};
+  const std::vector<Vec3> corners = {{1400 + l, 0, -235},    {1400 + l, 0, -88 - l}, {1576 + l, 0, -88 - l},
+                                     {1576 + l, 0, 176 + l}, {1224 - l, 0, 176 + l}, {1224 - l, 0, -176 - l},
+                                     {1400 + l, 0, -176 - l}, {1400 + l, 0, -100}};
+  // Each corner cut by a short diagonal across the junction, as a driver takes it.
+  constexpr float CUT = 6.0f;
+  std::vector<Vec3> route{corners.front()};
+  for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+    route.push_back(corners[i] - glm::normalize(corners[i] - corners[i - 1]) * CUT);
+    route.push_back(corners[i] + glm::normalize(corners[i + 1] - corners[i]) * CUT);
+  }
+  route.push_back(corners.back());
+  return route;
 }
 
 class ModeCars : public ::testing::TestWithParam<const char*> {};
@@ -218,6 +245,13 @@ TEST_F(CheckpointCourseE2E, CourseStartsAtTheFirstGateWithTheArrowOnIt) {
   EXPECT_EQ(arrow->to.Get(), course->checkpoints[0]->gameObject());
   const Vec3 toGate = course->checkpoints[0]->transform().position() - arrow->arrowHelper->transform().position();
   EXPECT_LT(AngleDeg(arrow->transform().forward(), toGate), 5.0f);
+  // In view: ahead of the camera, within its field of view.
+  const engine::Transform& cam = arrow->from->transform();
+  const Vec3 toArrow = arrow->transform().position() - cam.position();
+  std::printf("[ course   ] camera (%.1f, %.1f, %.1f), arrow %.1f m ahead, %.0f degrees off the view axis\n",
+              cam.position().x, cam.position().y, cam.position().z, glm::dot(toArrow, cam.forward()),
+              AngleDeg(toArrow, cam.forward()));
+  EXPECT_LT(AngleDeg(toArrow, cam.forward()), 25.0f);
 
   auto* marker = course->checkpoints[0]->transform().Find("Marker")->gameObject()->GetComponent<Rotate>();
   ASSERT_NE(marker, nullptr);
@@ -291,8 +325,8 @@ TEST_F(CheckpointCourseE2E, ALapThroughAllEightGatesIsTimedAndItsBestKept) {
     if (reached.size() == 9) break;
   }
   driver.Stop();
-  std::printf("[ course   ] %zu gates in %d frames; car at (%.1f, %.1f)\n", reached.size(), frames,
-              car->transform().position().x, car->transform().position().z);
+  std::printf("[ course   ] %zu gates in %d frames (%d times backed off a kerb); car at (%.1f, %.1f)\n",
+              reached.size(), frames, driver.recoveries(), car->transform().position().x, car->transform().position().z);
   ASSERT_EQ(reached, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 0})) << "stopped at gate " << course->currentCheckpointIndex;
   EXPECT_EQ(Shown(), std::vector<int>{1});
   EXPECT_EQ(game->log().CountContaining("Se ha intentado activar el checkpoint con indice 8 pero no existe"), 1);

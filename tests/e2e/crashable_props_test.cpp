@@ -125,7 +125,10 @@ TEST_F(CrashablePropsE2E, TheCarKnocksAPropFlyingWithItsSound) {
 TEST_F(CrashablePropsE2E, TheThirtyFirstCrashPutsBackTheFirstProp) {
   ASSERT_GE(props.size(), 31u);
   std::vector<Vec3> stood;
-  for (int i = 0; i < 31; ++i) stood.push_back(props[i]->transform().position());
+  for (int i = 0; i < 31; ++i) {
+    stood.push_back(props[i]->transform().position());
+    props[i]->resetDistance = 1e5f;  // the distance watch stays out of this one
+  }
   for (int i = 0; i < 30; ++i) Hit(*props[i]);
   game->Step(30);
   EXPECT_EQ(Crashable::activeCrashables.size(), 30u);
@@ -145,8 +148,9 @@ TEST_F(CrashablePropsE2E, TheThirtyFirstCrashPutsBackTheFirstProp) {
 // The distance watch: 39.9 m from the car a crashed prop stays where it fell; at 40 m it
 // is back where it stood, at rest, in the same frame's late update.
 TEST_F(CrashablePropsE2E, ACrashedPropStaysAt39Point9MetresAndGoesBackAt40) {
-  Crashable* prop = props.front();
+  Crashable* prop = PropNear(car->transform().position());
   const Vec3 stood = prop->transform().position();
+  ASSERT_LT(glm::length(stood - car->transform().position()), 39.0f);
   Hit(*prop);
   game->Step(120);  // it falls and settles
   ASSERT_TRUE(prop->crashed);
