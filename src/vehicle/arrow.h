@@ -23,7 +23,7 @@ class Arrow : public engine::Component {
   // Rate of the turn toward the target, per second.
   float rotationSpeed = 8.0f;
   // Where the arrow sits under the camera, in the camera's own axes (metres).
-  engine::Vec3 offsetFromCamera{0.0f, 1.1f, 4.5f};
+  engine::Vec3 offsetFromCamera{0.0f, 0.3f, 4.5f};
 
   // Destroys the guide object and builds a new one on `from`, looking along its forward axis.
   void Init();
