@@ -3,17 +3,18 @@
 //
 //   build/bench/props/bench_props [frames]
 //
-// 1. Props at rest: traffic mode in City_A, the car pedalled up and down the start street
-//    with the zone's props in place, then the same with every prop object removed; the
-//    difference is what the props at rest cost. Allocations per frame are counted for
-//    both runs.
-// 2. Props flying: 30 props near the car readied, hit and thrown up again every 1.5 s, so
-//    that 30 crashed props are in the air or tumbling at every frame, with the traffic
-//    cars out.
+// 1. Props flying: traffic mode with its 40 cars; the 30 props nearest the car readied,
+//    hit and thrown up again every 1.5 s from spots around the car, so that 30 crashed
+//    props are in the air or tumbling at every frame.
+// 2. Props at rest: free mode in City_A (no traffic car to ready them), the car pedalled
+//    up and down the start street with the zone's props in place, then the same with
+//    every prop object removed; the difference is what the props at rest cost.
+//    Allocations per frame are counted for both runs.
 // 3. The checkpoint course: the arrow's and the lap clock's per-frame work called on their
 //    own, with the allocations they make.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,19 +91,25 @@ int PropsAtRest(HeadlessGame& game, int frames) {
   engine::Engine& e = game.engine();
   Crashable::ClearQueue();
   std::vector<Crashable*> props = e.FindObjectsOfType<Crashable>();
-  auto* manager = e.FindObjectOfType<engine::TrafficManager>();
-  std::printf("bench_props: %d frames per run, traffic mode (traffic cars out: %d)\n", frames,
-              manager ? manager->activeCount() : 0);
+  std::printf("bench_props: props at rest, %d frames per run, free mode on City_A's start street\n", frames);
   std::printf("  props loaded: %zu (City_A and the park)\n", props.size());
   game.Step(60);
   const Run with = Drive(game, frames);
-  for (Crashable* p : props) e.Destroy(p->gameObject());
+  std::vector<engine::GameObject*> objects;
+  for (Crashable* p : props) objects.push_back(p->gameObject()), e.Destroy(p);
+  game.Step(2);
+  const Run plain = Drive(game, frames);
+  for (engine::GameObject* go : objects) e.Destroy(go);
   game.Step(2);
   const Run without = Drive(game, frames);
   Print("props at rest", with);
+  Print("props without Crashable", plain);
   Print("props removed", without);
-  std::printf("  props at rest cost           %.4f ms per frame (median difference; target <= 0.02 ms for 300)\n",
-              Percentile(with.ms, 0.5) - Percentile(without.ms, 0.5));
+  const double cost = Percentile(with.ms, 0.5) - Percentile(without.ms, 0.5);
+  std::printf("  props at rest cost           %.4f ms per frame for %zu, %.4f ms for 300 (target <= 0.02 ms for 300)\n",
+              cost, props.size(), cost * 300.0 / double(std::max<std::size_t>(1, props.size())));
+  std::printf("  of which the Crashable part  %.4f ms per frame for %zu (with minus without the component)\n",
+              Percentile(with.ms, 0.5) - Percentile(plain.ms, 0.5), props.size());
   return 0;
 }
 
@@ -119,12 +126,11 @@ int main(int argc, char** argv) {
     engine::GameObject* car = Manager_CarLoader::instance()->playerCar();
     if (!car) return 1;
 
-    // Props flying: 30 around the car, thrown again every 90 frames.
+    // Props flying: the 30 nearest the car, each thrown up again every 90 frames from a
+    // spot on a ring 8 to 20 m around the car (within the 40 m of the distance watch).
     Crashable::ClearQueue();
-    std::vector<Crashable*> near = PropsNear(e, car->transform().position(), 35.0f);
+    std::vector<Crashable*> near = PropsNear(e, car->transform().position(), 1e5f);
     if (near.size() > 30) near.resize(30);
-    std::vector<engine::Vec3> spots;
-    for (Crashable* p : near) spots.push_back(p->transform().position());
     Run flying;
     flying.ms.reserve(frames);
     long allocationsFlying = 0;
@@ -134,6 +140,10 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < near.size(); ++k) {
           Crashable* p = near[k];
           if (p->crashed) p->ResetCrashable();
+          const float a = 6.2831853f * float(k) / float(near.size());
+          const float r = 8.0f + float(k % 4) * 4.0f;
+          p->transform().SetPosition(car->transform().position() +
+                                     engine::Vec3(r * std::cos(a), 1.5f, r * std::sin(a)));
           p->LoadCrashable();
           p->OnCollisionEnter(engine::Collision{});
           if (auto* body = p->GetComponent<engine::Rigidbody>())
@@ -154,7 +164,12 @@ int main(int argc, char** argv) {
     std::printf("  (target: median <= 1 ms, p99 <= 2 ms; the frames that throw them are counted, their allocations not)\n");
     for (Crashable* p : near)
       if (p->crashed) p->ResetCrashable();
-    game.Step(30);
+  }
+  {
+    // Props at rest: free mode, no traffic to ready them.
+    HeadlessGame game("props-rest");
+    if (!game.ok() || !game.StartMode(Manager_ScenarioLoader::GameMode::Free)) return 1;
+    game.Until([&] { return !WorldGenerator::IsGenerating(game.engine()); }, 3000);
     if (PropsAtRest(game, frames) != 0) return 1;
   }
   {
