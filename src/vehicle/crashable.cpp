@@ -40,9 +40,7 @@ std::shared_ptr<const engine::PhysicsMesh> ModelHull(const std::string& model) {
   return hull;
 }
 
-const engine::ModelRenderer* ModelOf(const engine::GameObject& go) {
-  return const_cast<engine::GameObject&>(go).GetComponent<engine::ModelRenderer>();
-}
+const engine::ModelRenderer* ModelOf(const engine::GameObject& go) { return go.GetComponent<engine::ModelRenderer>(); }
 
 }  // namespace
 

@@ -33,6 +33,9 @@
 #include "vehicle/checkpoints.h"
 #include "vehicle/crashable.h"
 #include "vehicle/lap_timer.h"
+#include "vehicle/limit_rotation.h"
+#include "vehicle/manager_car_loader.h"
+#include "vehicle/traffic_attach_test.h"
 #include "vehicle/register_drive_components.h"
 #include "vehicle/rotate.h"
 #include "world/prop_models.h"
@@ -260,6 +263,34 @@ TEST_F(CourseAndProps, ASpinnerTurnsAHundredDegreesASecond) {
   t.Step(60);
   EXPECT_NEAR(r->angle.y, 130.0f, 0.5f);
   EXPECT_NEAR(go->transform().eulerAngles().y, 130.0f, 0.5f);
+}
+
+// LimitRotation points its object straight down with its up along the parent's forward;
+// TrafficAttachTest goes onto the player car's root at its origin, at unit scale.
+TEST_F(CourseAndProps, PointingDownAndRidingOnThePlayerCar) {
+  GameObject* parent = t.Create("Parent");
+  parent->transform().SetEulerAngles({0, 90, 0});
+  GameObject* child = t.Create("Down");
+  child->transform().SetParent(&parent->transform());
+  child->AddComponent<LimitRotation>();
+  t.Step();
+  EXPECT_NEAR(glm::length(child->transform().forward() - Vec3(0, -1, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(child->transform().up() - parent->transform().forward()), 0.0f, 1e-4f);
+
+  auto* loader = t.Create("Loader")->AddComponent<Manager_CarLoader>();
+  GameObject* car = t.Create("PlayerCar");
+  car->transform().SetPosition({10, 0, 5});
+  GameObject* body = t.Create("Body");
+  body->transform().SetParent(&car->transform());
+  loader->instantiatedPlayerCar = body;  // a part of the car: the root is what it rides on
+  GameObject* rider = t.Create("Rider");
+  rider->transform().SetPosition({-3, 2, 1});
+  rider->transform().SetLocalScale({2, 2, 2});
+  rider->AddComponent<TrafficAttachTest>();
+  t.Step();
+  EXPECT_EQ(rider->transform().parent(), &car->transform());
+  EXPECT_EQ(rider->transform().localPosition(), Vec3(0.0f));
+  EXPECT_EQ(rider->transform().localScale(), Vec3(1.0f));
 }
 
 // Two colliders in the tunnel and one leaving switches the reverb off: the trigger does
