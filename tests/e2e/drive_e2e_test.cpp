@@ -78,7 +78,7 @@ TEST_F(DriveE2E, GasTenSecondsShowsTheSpeedInBothUnitsThenBrakeStopsAndReverses)
   game->Step();
   const std::string mph = Shown("LbSpeed");
   EXPECT_EQ(Shown("LbSpeedUnit"), "MPH");
-  EXPECT_EQ(Shown("LbOdometerUnit"), "MPH");
+  EXPECT_EQ(Shown("LbOdometerUnit"), "MI");
   EXPECT_NEAR(std::stof(mph), std::stof(kmh) / 1.609f, 2.0f);
   std::printf("[ drive    ] after 10 s of gas the HUD shows %s KMH (%.2f m/s), %s MPH after the switch\n", kmh.c_str(),
               ms, mph.c_str());
