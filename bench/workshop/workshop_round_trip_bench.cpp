@@ -11,7 +11,8 @@
 // inside the hall to the workshop screen's first frame) and the way back (from the
 // paint button to the frame in which the HUD has the new car), the number of frames,
 // the longest main-thread frame (Engine::Tick, wall time and the thread's processor
-// time) and the wall time; the round trip is the sum of the two ways.
+// time) and the wall time; the round trip is the sum of the two ways. The same figures
+// for the game's start from the menu (the same set-up as the way back) come first.
 #include <time.h>
 
 #include <algorithm>
@@ -58,15 +59,23 @@ double ThreadCpuMs() {
 struct Phase {
   int frames = 0;
   double longestMs = 0, longestCpuMs = 0, wallMs = 0;
+  // "frame:ms" of each frame whose own work (CPU) passed the target.
+  std::string over;
   void Add(double ms, double cpuMs) {
     ++frames;
     longestMs = std::max(longestMs, ms);
     longestCpuMs = std::max(longestCpuMs, cpuMs);
+    if (cpuMs > TARGET_FRAME_MS) {
+      char item[32];
+      std::snprintf(item, sizeof item, " %d:%.1f", frames, cpuMs);
+      over += item;
+    }
   }
 };
 
 struct Run {
-  Phase in, back;
+  // The game started from the menu, for comparison with the way back.
+  Phase start, in, back;
   bool ok = false;
   std::string why;
 };
@@ -105,8 +114,14 @@ Run TripOnce(const std::filesystem::path& dir) {
   };
   if (!until([&] { return active() == MENU_SCENE && !e.scenes().IsLoading(); }, 3000))
     return run.why = "the menu never loaded", run;
+  auto t0 = Clock::now();
   Manager_ScenarioLoader::instance()->LoadGame(GameMode::Free);
-  if (!until(carReady, 6000)) return run.why = "no player car on the HUD", run;
+  for (int i = 0; i < 6000 && !carReady(); ++i) {
+    frame();
+    run.start.Add(lastMs, lastCpuMs);
+  }
+  run.start.wallMs = Ms(Clock::now() - t0);
+  if (!carReady()) return run.why = "no player car on the HUD", run;
   for (int i = 0; i < 120; ++i) frame();
 
   engine::GameObject* car = Manager_CarLoader::instance()->playerCar();
@@ -145,8 +160,8 @@ Run TripOnce(const std::filesystem::path& dir) {
 }
 
 void Print(const char* what, const Phase& p) {
-  std::printf("  %-9s %4d frames, longest frame %6.2f ms wall / %6.2f ms CPU, %7.1f ms in all\n", what, p.frames,
-              p.longestMs, p.longestCpuMs, p.wallMs);
+  std::printf("  %-9s %4d frames, longest frame %6.2f ms wall / %6.2f ms CPU, %7.1f ms in all; over %.0f ms CPU:%s\n",
+              what, p.frames, p.longestMs, p.longestCpuMs, p.wallMs, TARGET_FRAME_MS, p.over.empty() ? " none" : p.over.c_str());
 }
 
 }  // namespace
@@ -168,6 +183,7 @@ int main(int argc, char** argv) {
     }
     const double trip = run.in.wallMs + run.back.wallMs;
     std::printf("run %d: round trip %.1f ms (target <= %.0f)\n", r + 1, trip, TARGET_ROUND_TRIP_MS);
+    Print("from menu", run.start);
     Print("way in", run.in);
     Print("way back", run.back);
     std::printf("  longest frames within %.0f ms: way in %s, way back %s\n", TARGET_FRAME_MS,
