@@ -12,7 +12,9 @@
 // paint button to the frame in which the HUD has the new car), the number of frames,
 // the longest main-thread frame (Engine::Tick, wall time and the thread's processor
 // time) and the wall time; the round trip is the sum of the two ways. The same figures
-// for the game's start from the menu (the same set-up as the way back) come first.
+// for the game's start from the menu (the same set-up as the way back) come first. Each
+// frame over the target is listed as frame:ms CPU, with, when it changed in that frame,
+// what of the game was there at its end: g the game scene, w the world, z City_A, c the car.
 #include <time.h>
 
 #include <algorithm>
@@ -61,13 +63,14 @@ struct Phase {
   double longestMs = 0, longestCpuMs = 0, wallMs = 0;
   // "frame:ms" of each frame whose own work (CPU) passed the target.
   std::string over;
-  void Add(double ms, double cpuMs) {
+  // `stage` says what had just come in at the end of the frame.
+  void Add(double ms, double cpuMs, const char* stage = "") {
     ++frames;
     longestMs = std::max(longestMs, ms);
     longestCpuMs = std::max(longestCpuMs, cpuMs);
     if (cpuMs > TARGET_FRAME_MS) {
-      char item[32];
-      std::snprintf(item, sizeof item, " %d:%.1f", frames, cpuMs);
+      char item[64];
+      std::snprintf(item, sizeof item, " %d:%.1f%s", frames, cpuMs, stage);
       over += item;
     }
   }
@@ -107,6 +110,18 @@ Run TripOnce(const std::filesystem::path& dir) {
     return done();
   };
   auto active = [&] { return e.scenes().GetActiveScene().buildIndex(); };
+  // What of the game had come in by the end of a frame, to tell which step a long frame was.
+  auto stage = [&, was = std::string()]() mutable {
+    Manager_CarLoader* loader = Manager_CarLoader::instance();
+    std::string now = e.scenes().GetSceneByBuildIndex(2).isLoaded() ? "g" : "";
+    if (e.scenes().GetSceneByBuildIndex(4).isLoaded()) now += "w";
+    if (e.scenes().GetSceneByBuildIndex(5).isLoaded()) now += "z";
+    if (loader && loader->playerCar()) now += "c";
+    static std::string label;
+    label = now != was ? "(" + now + ")" : "";
+    was = now;
+    return label.c_str();
+  };
   auto carReady = [] {
     Manager_Drive* d = Manager_Drive::instance();
     GUI_Drive* hud = d ? d->guiDrive.Get() : nullptr;
@@ -118,7 +133,7 @@ Run TripOnce(const std::filesystem::path& dir) {
   Manager_ScenarioLoader::instance()->LoadGame(GameMode::Free);
   for (int i = 0; i < 6000 && !carReady(); ++i) {
     frame();
-    run.start.Add(lastMs, lastCpuMs);
+    run.start.Add(lastMs, lastCpuMs, stage());
   }
   run.start.wallMs = Ms(Clock::now() - t0);
   if (!carReady()) return run.why = "no player car on the HUD", run;
@@ -149,9 +164,10 @@ Run TripOnce(const std::filesystem::path& dir) {
   gui->colorPicker->Select(engine::Color(0.1f, 0.4f, 0.9f, 1.0f));
   start = Clock::now();
   gui->PaintCarAfterVideoReward();
+  stage();
   for (int i = 0; i < 6000 && !carReady(); ++i) {
     frame();
-    run.back.Add(lastMs, lastCpuMs);
+    run.back.Add(lastMs, lastCpuMs, stage());
   }
   run.back.wallMs = Ms(Clock::now() - start);
   if (!carReady()) return run.why = "the car never came back", run;
