@@ -5,6 +5,7 @@
 #include "menus/ui_workshop.h"
 #include "menus/workshop2_game_behaviour.h"
 #include "menus/workshop_door_event_trigger.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 #include "platform/ui/ui_callback.h"
