@@ -17,6 +17,7 @@ std::string LaunchOptions::Usage() {
          "  --title N             use title profile N (assets/titles/)\n"
          "  --dev                 development build\n"
          "  --width W --height H  window size (default 1280x720)\n"
+         "  --fps N               in a window, draw at most N frames a second (default 60; 0: unpaced)\n"
          "  --fullscreen          fullscreen window\n"
          "  --quiet               only warnings and errors on the console\n"
          "  --help                this text\n";
@@ -66,6 +67,9 @@ std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
     } else if (a == "--width" || a == "--height") {
       if (!next(v) || !ToLong(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels";
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+    } else if (a == "--fps") {
+      if (!next(v) || !ToDouble(v, d) || d < 0 || d > 1000) return "--fps needs a rate from 0 to 1000";
+      o.fps = d;
     } else if (a == "--title") {
       if (!next(v) || !ToLong(v, n) || n < 0) return "--title needs a profile number";
       o.title = static_cast<int>(n);
