@@ -88,6 +88,7 @@ void TitleSettings::ReadSections(const ProfileReader& root) {
   const ProfileReader consentReader = root.Section("consent");
   consent.termsUrl = consentReader.String("termsUrl");
   consent.privacyUrl = consentReader.String("privacyUrl");
+  endpoints = root.OptionalStringMap("endpoints");
 }
 
 void TitleSettings::CheckConsistency(const ProfileReader& root) const {

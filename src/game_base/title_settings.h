@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,9 @@ class TitleSettings {
   static constexpr std::size_t APP_KEY_LENGTH = 8;
 
   int number = 0;
+  // Addresses of the online services by name ("cognito", "s3", "remote-config",
+  // "analytics"), from the optional "endpoints" section; none: nothing is sent.
+  std::map<std::string, std::string> endpoints;
   Analytics analytics;
   GameInfo gameInfo;
   Mediation mediation;

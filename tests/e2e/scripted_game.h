@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -34,6 +35,8 @@ class ScriptedGame {
     // A physics world, as the executable's runner adds one: car bodies move and trigger
     // volumes (zone bands, the course's waypoints) report.
     bool physics = false;
+    // `--endpoint NAME=URL` options (the loopback fakes of the online services).
+    std::vector<std::string> endpoints;
   };
 
   explicit ScriptedGame(const std::filesystem::path& dataDir) : ScriptedGame(dataDir, Options{}) {}
