@@ -10,6 +10,7 @@
 #include "platform/net/cognito_client.h"
 #include "platform/net/net_service.h"
 #include "platform/net/s3_client.h"
+#include "platform/net/safe_json.h"
 #include "remote/depot_info.h"
 #include "remote/remote_services.h"
 #include "remote/utc_ticks.h"
@@ -139,7 +140,7 @@ bool Manager_RemoteConfiguration::LoadJson(const std::string& ID, const std::str
                          }
                          // Only a JSON object is a configuration file: a portal's page or a cut
                          // body must not count as received (the next start tries again).
-                         const nlohmann::json j = nlohmann::json::parse(object.body, nullptr, false);
+                         const nlohmann::json j = engine::net::ParseJsonOrDiscard(object.body);
                          if (!j.is_object()) {
                            self->OnAttemptFailed(wasSecond, "the file is not a JSON object");
                            return;
@@ -166,7 +167,7 @@ engine::Routine Manager_RemoteConfiguration::WaitAndCheckOneMoreTime() {
 
 std::string Manager_RemoteConfiguration::OnConfigurationFileReceived(const std::string& file) {
   Config_RemoteConfiguration* config = configuration();
-  const nlohmann::json j = nlohmann::json::parse(file, nullptr, false);
+  const nlohmann::json j = engine::net::ParseJsonOrDiscard(file);
   const nlohmann::json* map = j.is_object() ? &j : nullptr;
   const int period = ParseRefreshPeriod(map);
   if (config) config->setRefreshPeriod(period);

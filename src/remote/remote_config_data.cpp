@@ -19,6 +19,9 @@ bool RemoteConfigData::FromJson(const std::string& text, RemoteConfigData& out, 
   } catch (const nlohmann::json::parse_error& e) {
     why = "ArgumentException: invalid JSON at byte " + std::to_string(e.byte);
     return false;
+  } catch (const nlohmann::json::exception&) {
+    why = "OverflowException: a number is out of range";  // "1e999": thrown even by a lenient parse
+    return false;
   }
   if (!j.is_object()) return true;  // valid JSON without the array: an empty record
   auto list = j.find("simu_configure_info");

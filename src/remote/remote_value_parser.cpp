@@ -65,7 +65,10 @@ bool RemoteValueParser::ParseDecimal(std::string_view text, float& out, std::str
   bool digits = false;
   for (; i < s.size() && (IsDigit(s[i]) || s[i] == ','); ++i) {
     if (s[i] == ',') {
-      if (!digits || i + 1 >= s.size() || !IsDigit(s[i + 1])) {
+      // A group separator stands between groups of three digits: "1,000", never "10,5".
+      const bool three = i + 3 < s.size() && IsDigit(s[i + 1]) && IsDigit(s[i + 2]) && IsDigit(s[i + 3]) &&
+                         (i + 4 >= s.size() || !IsDigit(s[i + 4]));
+      if (!digits || !three) {
         why = "FormatException: misplaced group separator";
         return false;
       }

@@ -29,6 +29,17 @@ void AsTitle0(FakeCloud& cloud) {
   cloud.bucket = r.settings->gameInfo.s3Bucket;
 }
 
+// Frames run faster than real time here; the servers answer in real time.
+template <typename F>
+bool RealTimeUntil(ScriptedGame& game, F done) {
+  for (int i = 0; i < 2000; ++i) {
+    if (done()) return true;
+    game.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
 TEST(RemoteConfigurationE2E, FirstStartFetchesBothDocumentsASecondStartRequestsNoFileAgain) {
   FakeCloud cloud;
   AsTitle0(cloud);
@@ -36,8 +47,13 @@ TEST(RemoteConfigurationE2E, FirstStartFetchesBothDocumentsASecondStartRequestsN
   cloud.Start();
   TempDataDir data;
   {
-    ScriptedGame game(data.path(), {0, true, false, cloud.EndpointOptions()});
-    ASSERT_TRUE(game.StepUntil([&] { return cloud.events >= 1 && game.log().Contains("Archivo de configuración remoto actualizado"); }, 3000));
+    ScriptedGame game(data.path(), {0, true, false}, cloud.EndpointOptions());
+    const bool done = RealTimeUntil(
+        game, [&] { return cloud.events >= 1 && game.log().Contains("Archivo de configuración remoto actualizado"); });
+    if (!done) {
+      for (const auto& e : game.log().Entries()) ADD_FAILURE() << e.message;
+    }
+    ASSERT_TRUE(done);
     auto& store = engine::Preferences::Of(game.engine()).scrambled();
     EXPECT_EQ(store.GetInt("REMOTECONFIG_rp", 0), 24);
     EXPECT_NE(store.GetString("REMOTECONFIG_lastRefresh", "0"), "0");
@@ -52,7 +68,7 @@ TEST(RemoteConfigurationE2E, FirstStartFetchesBothDocumentsASecondStartRequestsN
   }
   EXPECT_EQ(cloud.s3Calls, 1);
   {
-    ScriptedGame game(data.path(), {0, true, false, cloud.EndpointOptions()});
+    ScriptedGame game(data.path(), {0, true, false}, cloud.EndpointOptions());
     game.Step(120);
     EXPECT_FALSE(game.log().Contains("Archivo de configuración remoto actualizado"));
   }
@@ -61,7 +77,7 @@ TEST(RemoteConfigurationE2E, FirstStartFetchesBothDocumentsASecondStartRequestsN
 
 TEST(RemoteConfigurationE2E, WithNoEndpointsNothingIsSentAndOneLineSaysSo) {
   TempDataDir data;
-  ScriptedGame game(data.path(), {0, true, false, {}});
+  ScriptedGame game(data.path(), {0, true, false});
   game.Step(120);
   EXPECT_EQ(game.log().CountExact(RemoteServices::OFF_LINE), 1);
   EXPECT_TRUE(game.log().Contains("FIREBASE_JSON_PARSED -->  promoMenuID:-1"));

@@ -35,12 +35,11 @@ class ScriptedGame {
     // A physics world, as the executable's runner adds one: car bodies move and trigger
     // volumes (zone bands, the course's waypoints) report.
     bool physics = false;
-    // `--endpoint NAME=URL` options (the loopback fakes of the online services).
-    std::vector<std::string> endpoints;
   };
 
   explicit ScriptedGame(const std::filesystem::path& dataDir) : ScriptedGame(dataDir, Options{}) {}
-  ScriptedGame(const std::filesystem::path& dataDir, Options options);
+  // `endpoints`: `--endpoint NAME=URL` options (the loopback fakes of the online services).
+  ScriptedGame(const std::filesystem::path& dataDir, Options options, std::vector<std::string> endpoints = {});
 
   engine::Engine& engine() { return test_.engine(); }
   engine::LogCapture& log() { return test_.log; }

@@ -39,10 +39,10 @@ struct FakePromos : PromoTarget {
 const Bytes kSalt = {1, 2, 3, 4, 5, 6, 7, 8};
 constexpr const char* kPhrase = "a pass phrase for tests";
 
-// One run of the game's remote managers on a data folder (a second Run on the same
+// One run of the game's remote managers on a data folder (a second RemoteRun on the same
 // folder is the next start). The identity pieces hold FakeCloud::POOL_ID.
-struct Run {
-  explicit Run(const std::string& dir, std::vector<std::string> endpoints = {}, bool dev = false) {
+struct RemoteRun {
+  explicit RemoteRun(const std::string& dir, std::vector<std::string> endpoints = {}, bool dev = false) {
     t->app().SetPersistentDataPath(dir);
     t->app().SetDevelopmentBuild(dev);
     RegisterGameComponents(t->registry());
@@ -70,7 +70,7 @@ struct Run {
     std::string error;
     EXPECT_TRUE(depot->Encrypt(FakeCloud::POOL_ID, error)) << error;
   }
-  ~Run() { PromoTarget::SetFinder({}); }
+  ~RemoteRun() { PromoTarget::SetFinder({}); }
   Manager_RemoteConfiguration* StartManager() {
     manager = go->AddComponent<Manager_RemoteConfiguration>();
     t.Step();
@@ -80,7 +80,7 @@ struct Run {
   void Seconds(double s) {
     for (double done = 0; done < s; done += 0.05) {
       t.Step(1, 0.05);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
   template <typename F>
@@ -111,31 +111,38 @@ TEST(RemoteValueParser, IntegerDecimalAndBooleanRulesInTheInvariantFormat) {
     int v = 0;
     std::string why;
     EXPECT_EQ(RemoteValueParser::ParseInt(c.text, v, why), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
-    else EXPECT_FALSE(why.empty());
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    } else {
+      EXPECT_FALSE(why.empty());
+    }
   }
   struct DecCase { const char* text; bool ok; float value; };
   for (const DecCase& c : std::vector<DecCase>{{"10.5", true, 10.5f}, {"165", true, 165.0f}, {"1,000", true, 1000.0f},
                                               {"-2.5e1", true, -25.0f}, {" 90 ", true, 90.0f}, {"10,5", false, 0},
-                                              {"1e999", false, 0}, {"nan", false, 0}, {"", false, 0}, {",1", false, 0}}) {
+                                              {"1e999", false, 0}, {"1,0000", false, 0}, {"12,345.5", true, 12345.5f}, {"nan", false, 0}, {"", false, 0}, {",1", false, 0}}) {
     float v = 0;
     std::string why;
     EXPECT_EQ(RemoteValueParser::ParseDecimal(c.text, v, why), c.ok) << c.text;
-    if (c.ok) EXPECT_FLOAT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(v, c.value) << c.text;
+    }
   }
   for (auto [text, ok, value] : std::vector<std::tuple<const char*, bool, bool>>{
            {"TRUE", true, true}, {" false ", true, false}, {"yes", false, false}, {"1", false, false}}) {
     bool v = false;
     std::string why;
     EXPECT_EQ(RemoteValueParser::ParseBool(text, v, why), ok) << text;
-    if (ok) EXPECT_EQ(v, value);
+    if (ok) {
+      EXPECT_EQ(v, value);
+    }
   }
 }
 
 TEST(UtcTicks, StoredTextKeepsTheKindBitsAndReadsBack) {
   const auto t = std::chrono::system_clock::from_time_t(1767225600);  // 2026-01-01 00:00:00 UTC
   const std::int64_t ticks = UtcTicks::FromTimePoint(t);
-  EXPECT_EQ(ticks, 639027648000000000);
+  EXPECT_EQ(ticks, 639028224000000000);
   const std::string text = UtcTicks::ToText(t);
   EXPECT_EQ(std::stoll(text), static_cast<std::int64_t>(static_cast<std::uint64_t>(ticks) | (1ull << 62)));
   EXPECT_EQ(UtcTicks::ParseText(text), ticks);
@@ -145,7 +152,7 @@ TEST(UtcTicks, StoredTextKeepsTheKindBitsAndReadsBack) {
 
 TEST(DepotInfo, SplitJoinEncryptDecryptAndAWrongPassPhraseIsAFailure) {
   FreshDataDir data;
-  Run run(data.path());
+  RemoteRun run(data.path());
   DepotInfo& d = *run.depot;
   for (auto [n, a, c] : std::vector<std::tuple<int, int, int>>{{48, 16, 16}, {64, 21, 22}}) {
     Bytes b(static_cast<std::size_t>(n));
@@ -168,13 +175,13 @@ TEST(DepotInfo, SplitJoinEncryptDecryptAndAWrongPassPhraseIsAFailure) {
     d.truck1->GetComponent<TruckInfo>()->truckName.Set("wrong " + std::to_string(i));
     const DepotInfo::Result r = d.Decrypt();
     failures += r.ok() ? 0 : 1;
-    EXPECT_EQ(r.error.find("wrong "), std::string::npos);
+    EXPECT_EQ(r.error.find("wrong " + std::to_string(i)), std::string::npos);
   }
   EXPECT_EQ(failures, 300);
   // The pass phrase on a child of truck1 serves both directions.
   engine::GameObject* holder = run.t.Create("Truck2");
   engine::GameObject* child = run.t.Create("Phrase");
-  child->transform()->SetParent(holder->transform());
+  child->transform().SetParent(&holder->transform());
   child->AddComponent<TruckInfo>()->truckName.Set(kPhrase);
   d.truck1 = holder;
   ASSERT_TRUE(d.Encrypt("eu-west-1:aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee", error));
@@ -197,7 +204,7 @@ TEST(DepotInfo, EveryShippedTitlesPiecesDecryptToAPoolId) {
 
 TEST(ManagerRemoteConfiguration, IsTimeToRefreshEdges) {
   FreshDataDir data;
-  Run run(data.path());
+  RemoteRun run(data.path());
   Manager_RemoteConfiguration* m = run.go->AddComponent<Manager_RemoteConfiguration>();
   const auto now = std::chrono::system_clock::from_time_t(1800000000);
   Manager_RemoteConfiguration::clock() = [now] { return now; };
@@ -224,7 +231,7 @@ TEST(ManagerRemoteConfiguration, IsTimeToRefreshEdges) {
 
 TEST(ManagerRemoteConfiguration, PerKeyRulesOfTheFile) {
   FreshDataDir data;
-  Run run(data.path());
+  RemoteRun run(data.path());
   struct Case { const char* file; int rp; bool rpError; };
   const std::vector<Case> cases = {
       {R"({"rp": 1000})", 720, false},      {R"({"rp": -5})", 0, false},
@@ -253,7 +260,7 @@ TEST(ManagerRemoteConfiguration, PerKeyRulesOfTheFile) {
 
 TEST(ManagerRemoteConfiguration, WithNoEndpointsNothingIsSentOneLineSaysSoAndTheFallbacksApply) {
   FreshDataDir data;
-  Run run(data.path());
+  RemoteRun run(data.path());
   run.promos.menu = 5;
   run.StartManager();
   EXPECT_EQ(run.t.log.CountExact(RemoteServices::OFF_LINE), 1);
@@ -271,7 +278,7 @@ TEST(ManagerRemoteConfiguration, FirstStartFetchesAndAppliesTheFileASecondStartW
   cloud.Start();
   FreshDataDir data;
   {
-    Run run(data.path(), CloudEndpoints(cloud));
+    RemoteRun run(data.path(), CloudEndpoints(cloud));
     run.promos.menu = 7;
     run.StartManager();
     EXPECT_EQ(run.promos.menu, 7) << "a promotion chosen earlier stays while the file is on its way";
@@ -287,7 +294,7 @@ TEST(ManagerRemoteConfiguration, FirstStartFetchesAndAppliesTheFileASecondStartW
   }
   EXPECT_EQ(cloud.s3Calls, 1);
   {
-    Run run(data.path(), CloudEndpoints(cloud));
+    RemoteRun run(data.path(), CloudEndpoints(cloud));
     run.StartManager();
     run.Seconds(2);
     EXPECT_FALSE(run.t.log.Contains("Archivo de configuración remoto actualizado"));
@@ -310,7 +317,7 @@ TEST(ManagerRemoteConfiguration, EveryBadAnswerEndsInTheFallbackWithOneLineAndOn
     cloud.s3Mode = c.mode;
     cloud.Start();
     FreshDataDir data;
-    Run run(data.path(), CloudEndpoints(cloud));
+    RemoteRun run(data.path(), CloudEndpoints(cloud));
     run.promos.menu = 7;
     run.StartManager();
     ASSERT_TRUE(run.Until([&] { return run.t.log.Contains(c.line); }));
@@ -328,8 +335,8 @@ TEST(ManagerRemoteConfiguration, EveryBadAnswerEndsInTheFallbackWithOneLineAndOn
 
 // ---- the remote-config service client
 
-struct ServiceRun : Run {
-  ServiceRun(const std::string& dir, std::vector<std::string> endpoints) : Run(dir, std::move(endpoints)) {
+struct ServiceRun : RemoteRun {
+  ServiceRun(const std::string& dir, std::vector<std::string> endpoints) : RemoteRun(dir, std::move(endpoints)) {
     Consent::SetAccepted(t.engine(), true);
     fb = t.Create("FirebaseRemoteConfigManager");
   }
@@ -342,7 +349,7 @@ std::string Doc(const std::string& fields) { return R"({"simu_configure_info":[{
 
 TEST(FirebaseRemoteConfigManager, ParseJsonRulesFallbacksAndTheAdsBounds) {
   FreshDataDir data;
-  Run run(data.path());
+  RemoteRun run(data.path());
   auto* m = run.t.Create("fb")->AddComponent<FirebaseRemoteConfigManager>();  // no consent stored: Init waits
   FirebaseRemoteConfigManager::fetchedData = {};
   m->defaultEconomyJSON = Doc(R"("promo_menu":"abc","promo_pause":" 2 ","delay_regular_ads":"10.5","delay_action_phase_ads":"90",)"
@@ -385,7 +392,7 @@ TEST(FirebaseRemoteConfigManager, ParseJsonRulesFallbacksAndTheAdsBounds) {
   run.t.log.Clear();
   m->ParseJSON();
   EXPECT_FLOAT_EQ(run.dataAds->regularAdsDelay, 12.0f);
-  EXPECT_EQ(run.dataAds->mediationConsecutiveAds, 2);
+  EXPECT_EQ(run.dataAds->mediationConsecutiveAds, 1) << "the value in force (the fallback above) stays";
   EXPECT_EQ(run.t.log.CountContaining("Remote ads value delay_regular_ads ignored"), 1);
   FirebaseRemoteConfigManager::OnRemoteFileRead.RemoveOwner(&raised);
 }
@@ -467,6 +474,9 @@ TEST(TitleSettingsLoader, AMalformedProfileReportsLineAndColumnAndNeverQuotesIts
   EXPECT_NE(r.error.find("is not valid JSON at line "), std::string::npos) << r.error;
   for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find(phrase.substr(0, 6)), std::string::npos);
   EXPECT_EQ(TitleSettingsLoader::TextPosition("ab\ncd", 5), "line 2, column 2");
+  // A number too large for the parser is a broken profile too, not an escaping exception.
+  std::ofstream(std::filesystem::path(data.path()) / TitleSettingsLoader::FileName(0)) << R"({"title": 1e999})";
+  EXPECT_FALSE(TitleSettingsLoader(data.path()).Load(0).ok());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/net/cognito_client.h"
 #include "platform/net/remote_config_client.h"
 #include "platform/net/s3_client.h"
+#include "platform/net/safe_json.h"
 #include "remote/firebase_remote_config_manager.h"
 #include "remote/manager_remote_configuration.h"
 #include "remote/remote_config_data.h"
@@ -69,7 +70,7 @@ TEST(RemoteParsersFuzz, DocumentsAndAnswersNeverCrashAndKeysFallBackOnTheirOwn) 
 
   for (int i = 0; i < n; ++i) {
     const std::string f = Mutate(file, rng);
-    const nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+    const nlohmann::json j = engine::net::ParseJsonOrDiscard(f);
     const nlohmann::json* map = j.is_object() ? &j : nullptr;
     const int rp = Manager_RemoteConfiguration::ParseRefreshPeriod(map);
     ASSERT_TRUE(rp >= 0 && rp <= 720) << f;
@@ -87,7 +88,9 @@ TEST(RemoteParsersFuzz, DocumentsAndAnswersNeverCrashAndKeysFallBackOnTheirOwn) 
     for (long status : {200L, 400L}) {
       engine::net::HttpResponse r{status, Mutate(cognito, rng), "", ""};
       const auto c = engine::net::CognitoClient::ParseCredentials(r);
-      if (c.ok()) ASSERT_TRUE(c.credentials.ok());
+      if (c.ok()) {
+        ASSERT_TRUE(c.credentials.ok());
+      }
       (void)engine::net::CognitoClient::ParseGetId(r);
       r.body = Mutate(s3error, rng);
       r.status = status == 200 ? 403 : 200;

@@ -134,7 +134,11 @@ TEST(HttpClient, SlowServerDoesNotHoldUpTheCallerAndDefaultsAreTheGamesLimits) {
   Loop loop;
   bool done = false;
   const auto start = std::chrono::steady_clock::now();
-  loop.http.Send(RemoteConfigClient::FetchRequest({cloud.RemoteConfig(), "app", "inst"}),
+  RemoteConfigClient::Settings settings;
+  settings.fetchUrl = cloud.RemoteConfig();
+  settings.appId = "app";
+  settings.appInstanceId = "inst";
+  loop.http.Send(RemoteConfigClient::FetchRequest(settings),
                  [&](HttpResponse) { done = true; });
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.05);
   EXPECT_FALSE(done);

@@ -47,7 +47,9 @@ inline std::string VerifySigV4(const SignedRequestView& r, const std::string& se
                                const std::string& service) {
   auto one = [&](const std::string& n) {
     auto it = r.headers.find(n);
-    return it == r.headers.end() ? std::string() : it->second;
+    std::string v = it == r.headers.end() ? std::string() : it->second;
+    v.erase(0, v.find_first_not_of(" \t"));
+    return v;
   };
   const std::string auth = one("authorization");
   const std::string prefix = "AWS4-HMAC-SHA256 Credential=";

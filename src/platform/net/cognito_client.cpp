@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/safe_json.h"
+
 namespace engine::net {
 
 namespace {
@@ -25,7 +27,7 @@ nlohmann::json Answer(const HttpResponse& response, std::string& error) {
     error = "Cognito: " + response.error;
     return {};
   }
-  nlohmann::json j = nlohmann::json::parse(response.body, nullptr, false);
+  nlohmann::json j = engine::net::ParseJsonOrDiscard(response.body);
   if (response.status != 200) {
     std::string type;
     if (j.is_object() && j.contains("__type") && j["__type"].is_string()) type = j["__type"].get<std::string>();

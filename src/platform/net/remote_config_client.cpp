@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/safe_json.h"
+
 namespace engine::net {
 
 namespace {
@@ -53,7 +55,7 @@ RemoteConfigClient::FetchAnswer RemoteConfigClient::ParseFetchAnswer(const HttpR
     a.error = "remote config: HTTP " + std::to_string(response.status);
     return a;
   }
-  const nlohmann::json j = nlohmann::json::parse(response.body, nullptr, false);
+  const nlohmann::json j = engine::net::ParseJsonOrDiscard(response.body);
   if (!j.is_object()) {
     a.error = "remote config: the answer is not a JSON object";
     return a;
@@ -136,7 +138,7 @@ void RemoteConfigClient::LoadCache() {
   std::ostringstream text;
   text << in.rdbuf();
   // The cache is our own file, but still outside input: anything odd is ignored.
-  const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::json j = engine::net::ParseJsonOrDiscard(text.str());
   if (!j.is_object()) return;
   if (auto e = j.find("activated"); e != j.end() && e->is_object()) {
     for (const auto& [name, value] : e->items())

@@ -32,7 +32,7 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// Trims and collapses runs of white space into one space (continuation lines included).
+// Trims and collapses runs of white space into one space.
 std::string TrimValue(std::string_view v) {
   std::string out;
   bool space = false;
@@ -119,7 +119,19 @@ std::string SigV4Signer::CanonicalQuery(std::string_view query) {
 
 std::pair<std::string, std::string> SigV4Signer::CanonicalHeaders(const HeaderList& headers) {
   std::map<std::string, std::vector<std::string>> joined;
-  for (const auto& [name, value] : headers) joined[Lower(name)].push_back(TrimValue(value));
+  for (const auto& [name, value] : headers) {
+    // A value folded over several lines counts as one value per line.
+    std::string folded;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t nl = value.find('\n', start);
+      const std::string part = TrimValue(std::string_view(value).substr(start, nl == std::string::npos ? nl : nl - start));
+      folded += (start == 0 ? "" : ",") + part;
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+    joined[Lower(name)].push_back(folded);
+  }
   std::string lines, names;
   for (const auto& [n, values] : joined) {
     lines += n + ":";
