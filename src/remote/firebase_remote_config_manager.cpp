@@ -122,6 +122,7 @@ void FirebaseRemoteConfigManager::Init() {
   settings.appId = title ? title->gameInfo.analyticsId : std::string();
   settings.appInstanceId = engine::net::AnalyticsClient::LoadOrCreateClientId(dataDir / "analytics_client_id");
   settings.cacheFile = dataDir / "remote_config_cache.json";
+  settings.minimumFetchInterval = std::chrono::hours(12);  // as the SDKs default to
   client_ = std::make_unique<engine::net::RemoteConfigClient>(RemoteServices::Net(e).http(), settings);
   engine::Log::Info("--------------Firebase Init");
   client_->SetDefaults({{PARAMETER, defaultEconomyJSON}});
