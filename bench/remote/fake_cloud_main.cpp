@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   for (const auto& p : title.settings->identity.pieces) joined.insert(joined.end(), p.begin(), p.end());
   tarmac_test::FakeCloud cloud;
   cloud.expectedPoolId = tarmac::Encryptation::GetString(
-      tarmac::Encryptation::AES_Decrypt(joined, tarmac::Encryptation::GetBytes(title.settings->identity.passPhrase)).bytes);
+      tarmac::Encryptation::AES_Decrypt(joined, tarmac::Encryptation::GetBytes(title.settings->identity.passPhrase.Get())).bytes);
   cloud.bucket = title.settings->gameInfo.s3Bucket;
   cloud.configEntries = {{"ConfigJSON",
                           R"({"simu_configure_info":[{"promo_menu":"2","delay_action_phase_ads":"90","admob_consecutive_ads":"2"}]})"}};

@@ -74,7 +74,7 @@ int main() {
   tarmac::Bytes joined;
   for (const auto& p : title.settings->identity.pieces) joined.insert(joined.end(), p.begin(), p.end());
   cloud.expectedPoolId = tarmac::Encryptation::GetString(
-      tarmac::Encryptation::AES_Decrypt(joined, tarmac::Encryptation::GetBytes(title.settings->identity.passPhrase)).bytes);
+      tarmac::Encryptation::AES_Decrypt(joined, tarmac::Encryptation::GetBytes(title.settings->identity.passPhrase.Get())).bytes);
   cloud.bucket = title.settings->gameInfo.s3Bucket;
   cloud.Start();
   std::vector<std::string> endpoints = cloud.EndpointOptions();

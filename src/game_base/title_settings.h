@@ -8,6 +8,7 @@
 
 #include "game_base/encryptation.h"
 #include "game_base/game_info.h"
+#include "platform/storage/scrambled_string.h"
 
 namespace tarmac {
 
@@ -43,7 +44,7 @@ class TitleSettings {
   // to decrypt it. Piece lengths follow the cut: n/3, n/3 and the rest.
   struct HiddenIdentity {
     Bytes saltBytes;  // Encryptation::SALT_SIZE bytes
-    std::string passPhrase;
+    engine::ScrambledString passPhrase;  // masked for the whole run; Get() unmasks a copy
     std::array<Bytes, 3> pieces;
   };
 

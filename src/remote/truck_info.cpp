@@ -9,7 +9,7 @@ namespace tarmac {
 void TruckInfo::Awake() {
   const TitleSettings* title = TitleSettingsService::Find(engine());
   if (!title) return;
-  truckName.Set(title->identity.passPhrase);
+  truckName = title->identity.passPhrase;
   Encryptation::SetSaltBytes(title->identity.saltBytes);
 }
 

@@ -25,7 +25,7 @@ void AsTitle0(FakeCloud& cloud) {
   Bytes joined;
   for (const Bytes& p : r.settings->identity.pieces) joined.insert(joined.end(), p.begin(), p.end());
   cloud.expectedPoolId =
-      Encryptation::GetString(Encryptation::AES_Decrypt(joined, Encryptation::GetBytes(r.settings->identity.passPhrase)).bytes);
+      Encryptation::GetString(Encryptation::AES_Decrypt(joined, Encryptation::GetBytes(r.settings->identity.passPhrase.Get())).bytes);
   cloud.bucket = r.settings->gameInfo.s3Bucket;
 }
 
@@ -84,6 +84,16 @@ TEST(RemoteConfigurationE2E, WithNoEndpointsNothingIsSentAndOneLineSaysSo) {
   Data_Ads* ads = game.engine().FindObjectOfType<Data_Ads>();
   ASSERT_NE(ads, nullptr);
   EXPECT_FLOAT_EQ(ads->actionPhaseDelay, 165.0f);
+}
+
+TEST(RemoteConfigurationE2E, PlainHttpToAnotherHostIsRefusedWithoutQuotingTheAddress) {
+  TempDataDir data;
+  ScriptedGame game(data.path(), {0, true, false}, {"s3=http://example.com/?key=SECRETKEY", "cognito=ftp://x"});
+  game.Step(5);
+  EXPECT_EQ(game.log().CountExact("Endpoint s3 ignored: plain http is accepted for loopback hosts only"), 1);
+  EXPECT_EQ(game.log().CountExact("Endpoint cognito ignored: not an absolute http(s) address"), 1);
+  EXPECT_FALSE(game.log().Contains("SECRETKEY"));
+  EXPECT_EQ(game.log().CountExact(RemoteServices::OFF_LINE), 1);
 }
 
 }  // namespace

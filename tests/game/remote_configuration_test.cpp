@@ -10,6 +10,7 @@
 #include "app/game_install.h"
 #include "game_base/consent.h"
 #include "game_base/promo_target.h"
+#include "game_base/title_settings.h"
 #include "game_base/title_settings_loader.h"
 #include "net/loopback_fakes.h"
 #include "platform/net/net_service.h"
@@ -196,7 +197,7 @@ TEST(DepotInfo, EveryShippedTitlesPiecesDecryptToAPoolId) {
     ASSERT_TRUE(Encryptation::SetSaltBytes(r.settings->identity.saltBytes));
     Bytes joined;
     for (const Bytes& p : r.settings->identity.pieces) joined.insert(joined.end(), p.begin(), p.end());
-    const CryptoResult plain = Encryptation::AES_Decrypt(joined, Encryptation::GetBytes(r.settings->identity.passPhrase));
+    const CryptoResult plain = Encryptation::AES_Decrypt(joined, Encryptation::GetBytes(r.settings->identity.passPhrase.Get()));
     ASSERT_TRUE(plain.ok()) << "title " << n;
     EXPECT_TRUE(DepotInfo::IsIdentityPoolId(Encryptation::GetString(plain.bytes))) << "title " << n;
   }
@@ -477,6 +478,22 @@ TEST(TitleSettingsLoader, AMalformedProfileReportsLineAndColumnAndNeverQuotesIts
   // A number too large for the parser is a broken profile too, not an escaping exception.
   std::ofstream(std::filesystem::path(data.path()) / TitleSettingsLoader::FileName(0)) << R"({"title": 1e999})";
   EXPECT_FALSE(TitleSettingsLoader(data.path()).Load(0).ok());
+}
+
+TEST(TitleSettings, TheOptionalEndpointsSectionIsReadAndAnythingButTextIsRefused) {
+  std::ifstream in(TitleSettingsLoader().ProfilePath(0));
+  nlohmann::json profile = nlohmann::json::parse(in);
+  std::string error;
+  auto plain = TitleSettings::FromJson(profile, 0, error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_TRUE(plain->endpoints.empty());
+  profile["endpoints"] = {{"s3", "https://s3.eu-west-1.amazonaws.com"}};
+  auto with = TitleSettings::FromJson(profile, 0, error);
+  ASSERT_TRUE(with) << error;
+  EXPECT_EQ(with->endpoints.at("s3"), "https://s3.eu-west-1.amazonaws.com");
+  profile["endpoints"] = {{"s3", 5}};
+  EXPECT_FALSE(TitleSettings::FromJson(profile, 0, error));
+  EXPECT_EQ(error, "endpoints.s3: must be a non-empty string");
 }
 
 }  // namespace
