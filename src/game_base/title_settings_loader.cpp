@@ -59,7 +59,7 @@ TitleSettingsLoader::Result TitleSettingsLoader::Load(int number) const {
   } catch (const nlohmann::json::parse_error& e) {
     // The parser's own message quotes the text it last read, which may be a secret of
     // the profile (the pass phrase, a token): only the place is reported.
-    return Fail(named + " is not valid JSON at " + TextPosition(text.str(), e.byte));
+    return Fail(named + " is not valid JSON: " + TextPosition(text.str(), e.byte));
   } catch (const nlohmann::json::exception&) {
     return Fail(named + " is not valid JSON: a number is too large");  // "1e999" is thrown apart
   }
