@@ -16,6 +16,8 @@ std::string LaunchOptions::Usage() {
          "  --data-dir DIR        keep settings in DIR (default: the user data directory)\n"
          "  --title N             use title profile N (assets/titles/)\n"
          "  --dev                 development build\n"
+         "  --endpoint NAME=URL   address of an online service (repeatable): cognito, s3,\n"
+         "                        remote-config, analytics; none set: nothing is sent\n"
          "  --width W --height H  window size (default 1280x720)\n"
          "  --fps N               in a window, draw at most N frames a second (default 60; 0: unpaced)\n"
          "  --fullscreen          fullscreen window\n"
@@ -79,6 +81,10 @@ std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
     } else if (a == "--data-dir") {
       if (!next(v)) return "--data-dir needs a folder";
       o.dataDir = v;
+    } else if (a == "--endpoint") {
+      if (!next(v) || v.find('=') == std::string::npos || v.front() == '=' || v.back() == '=')
+        return "--endpoint needs NAME=URL, for example s3=https://s3.eu-west-1.amazonaws.com";
+      o.endpoints.push_back(v);
     } else if (a == "--screenshot") {
       if (!next(v)) return "--screenshot needs T:FILE";
       auto colon = v.find(':');

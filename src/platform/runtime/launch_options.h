@@ -28,6 +28,7 @@ struct LaunchOptions {
   std::string script;
   std::string dataDir;
   std::vector<ScreenshotRequest> screenshots;
+  std::vector<std::string> endpoints;  // "NAME=URL" of the online services, in order given
 
   static std::string Usage();
   // Returns the error text, empty on success.
