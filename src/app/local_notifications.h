@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
-#include "platform/core/template_library.h"
+#include "platform/core/field_traits.h"
 
 namespace engine {
 struct LocalNotification;

@@ -133,19 +133,23 @@ TEST_F(CrossPromotionE2ETest, TheCarouselCentresTheNextSiblingEverySlideTimeAndP
   EXPECT_EQ(slides[2].second, "CardTalus_2");
   EXPECT_NEAR(slides[2].first - slides[1].first, period, 0.05);
 
-  // Held: no slide for three periods; let go: the next one a period later.
-  game->Play("0 press CardTalus_2\n");
+  // Held (once the view has slid there) for three periods: no slide; let go: the slides
+  // start again, the first two periods later as at the start.
   slides.clear();
-  game->Step(int(period * 60 * 3));
-  EXPECT_TRUE(slides.empty());
-  game->Play("0 release CardTalus_2\n", 0);
+  const double pressAt = game->engine().time().time() + 0.8;
+  const double releaseAt = pressAt + 3 * period;
+  game->Play("0.8 press CardTalus_2\n" + std::to_string(0.8 + 3 * period) + " release CardTalus_2\n", 0);
+  EXPECT_TRUE(slides.empty()) << slides.size() << " slides while held";
+  EXPECT_TRUE(show->isCarouselPlaying) << "let go";
   game->StepUntil([&] { return !slides.empty(); }, int(period * 60 * 3));
   ASSERT_FALSE(slides.empty());
   EXPECT_EQ(slides[0].second, "CardMerrow_1");
+  EXPECT_NEAR(slides[0].first - releaseAt, 2 * period, 0.1);
+  EXPECT_GT(releaseAt, pressAt);
   centre->onCenter.RemoveOwner(&slides);
 
   // A tap on the centred card opens its title; the button the publisher's page.
-  game->Play("0 click CardMerrow_1\n");
+  game->Play("0.8 click CardMerrow_1\n");
   EXPECT_EQ(game->engine().app().lastOpenedUrl(), "market://details?id=com.tarmacworks.merrow" + REFERRER);
   game->Play("0 click BtMoreGames\n");
   EXPECT_EQ(game->engine().app().lastOpenedUrl(), "market://search?q=pub:Tarmac%20Works");

@@ -156,7 +156,7 @@ TEST_F(CrossPromotionTest, PanelsFollowTheirOwnPlaceAndSurviveARestart) {
   pause->ShowPromo();
   EXPECT_FALSE(Shown(pause));
   EXPECT_TRUE(store().GetBool("promo_pause_launched", false));
-  EXPECT_FALSE(store().GetBool("promo_menu_launched", true));
+  EXPECT_EQ(manager->GetPromoMenu(), -1) << "the menu's place is its own";
 
   // A panel destroyed before the manager leaves no handler behind.
   t->engine().DestroyImmediate(menu->gameObject()->transform().root()->gameObject());

@@ -193,6 +193,10 @@ TEST_F(SlideshowTest, AutoScrollMovesTheSameDistancePerFrameAtAnyFrameRate) {
   view->SetActive(true);
   t.Step();
   EXPECT_EQ(auto_->scrollDirection, engine::Vec3(0, -1, 0));
+  // Down from the top edge is out of bounds at once: the view springs back and the
+  // scroller turns; then it runs freely toward the far end.
+  ASSERT_TRUE(t.StepUntil([&] { return auto_->scrollSpeed < 0 && !scroll->isSpringing(); }, 120));
+  t.Step();
   const float y0 = ContentY();
   t.Step(10, 1.0 / 60);
   const float fast = ContentY() - y0;

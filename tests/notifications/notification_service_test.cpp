@@ -2,9 +2,6 @@
 // handed out once, and a store that survives restarts, corruption and a read-only folder.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +20,6 @@ class NotificationServiceTest : public ::testing::Test {
   }
   ~NotificationServiceTest() override {
     std::error_code ec;
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(dir, ec);
   }
   std::unique_ptr<NotificationService> Open(std::int64_t now = 1'000'000) {
@@ -104,17 +100,18 @@ TEST_F(NotificationServiceTest, ACorruptStoreIsMovedAsideAndTheServiceStartsAfre
   EXPECT_EQ(s->Pending().size(), 1u);
 }
 
-TEST_F(NotificationServiceTest, AFolderThatCannotBeWrittenGivesOneErrorAndNothingScheduled) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  auto s = Open();
-  EXPECT_FALSE(s->store().IsOpen());
-  s->RegisterChannel(CHANNEL);
-  EXPECT_FALSE(s->Send(Reminder(2'000'000)));
-  s->CancelAll();
-  EXPECT_TRUE(s->Pending().empty());
-  EXPECT_TRUE(s->TakeDue().empty());
-  EXPECT_TRUE(log.Contains("cannot open"));
+TEST_F(NotificationServiceTest, AStoreThatCannotBeCreatedGivesOneErrorAndNothingScheduled) {
+  // The data folder's place is taken by a file: no store can be made there (root too).
+  std::ofstream(dir / "blocked") << "a file, not a folder";
+  NotificationService s((dir / "blocked").string());
+  EXPECT_FALSE(s.store().IsOpen());
+  s.RegisterChannel(CHANNEL);
+  EXPECT_FALSE(s.Send(Reminder(2'000'000)));
+  s.CancelAll();
+  EXPECT_TRUE(s.Pending().empty());
+  EXPECT_TRUE(s.TakeDue().empty());
+  EXPECT_EQ(log.CountContaining("cannot open"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2) << "the store's line and the unscheduled notification's";
 }
 
 }  // namespace

@@ -17,9 +17,13 @@ void AutoScroll::Start() {
 
 void AutoScroll::LateUpdate() {
   if (!mScrollView) return;
+  // The pull-back from an end is left to the view's spring (see Slideshow::LateUpdate).
+  if (mScrollView->isSpringing()) return;
   if (mScrollView->RestrictWithinBounds(false, mScrollView->canMoveHorizontally(),
-                                        mScrollView->canMoveVertically()))
+                                        mScrollView->canMoveVertically())) {
     InvertScrollDirection();
+    return;
+  }
   mScrollView->MoveRelative(engine::Vec2(scrollDirection.x, scrollDirection.y) * scrollSpeed);
 }
 

@@ -152,8 +152,13 @@ void Slideshow::EnableAutoScroll() {
 
 void Slideshow::LateUpdate() {
   if (animationMode != AnimationMode::AutoScroll || isPressingElement || !scrollView) return;
-  if (scrollView->RestrictWithinBounds(false, scrollView->canMoveHorizontally(), scrollView->canMoveVertically()))
+  // While the view springs back from an end the content is left to it: moving it then
+  // would hold it against the spring, and every frame of the pull-back would turn again.
+  if (scrollView->isSpringing()) return;
+  if (scrollView->RestrictWithinBounds(false, scrollView->canMoveHorizontally(), scrollView->canMoveVertically())) {
     InvertScrollDirection();
+    return;
+  }
   const float step = scrollSpeed * static_cast<float>(signDirection) * engine().time().unscaledDeltaTime();
   scrollView->MoveRelative(engine::Vec2(direction.x, direction.y) * step);
 }

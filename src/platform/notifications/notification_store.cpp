@@ -132,7 +132,7 @@ std::optional<std::int64_t> NotificationStore::Add(const LocalNotification& n) {
     st.bind(3, n.smallIcon);
     st.bind(4, n.largeIcon);
     st.bind(5, n.channelId);
-    st.bind(6, static_cast<long long>(n.fireTime));
+    st.bind(6, static_cast<std::int64_t>(n.fireTime));
     st.bind(7, n.shown ? 1 : 0);
     st.exec();
     failing_ = false;
@@ -158,7 +158,7 @@ bool NotificationStore::MarkShown(std::int64_t id) {
   if (!db_) return false;
   try {
     SQLite::Statement st(*db_, "UPDATE notifications SET shown = 1 WHERE id = ?1");
-    st.bind(1, static_cast<long long>(id));
+    st.bind(1, static_cast<std::int64_t>(id));
     st.exec();
     failing_ = false;
     return true;
