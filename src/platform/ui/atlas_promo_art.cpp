@@ -38,8 +38,9 @@ void Logo(AtlasCanvas& c, const char* title, Vec2 at, float size, const Color& f
           const char* tag = nullptr, const Color& tagColor = {1, 1, 1, 1}) {
   const std::string font = AtlasIcons::FONT_BOLD;
   c.DrawTextCentred(title, at + Vec2(3, 4), size, Color(0, 0, 0, 0.45f), font);
-  for (int dx = -2; dx <= 2; ++dx)
-    for (int dy = -2; dy <= 2; ++dy)
+  // Eight offset copies make the outline: each copy rasterises the whole title again.
+  for (int dx = -2; dx <= 2; dx += 2)
+    for (int dy = -2; dy <= 2; dy += 2)
       if (dx || dy) c.DrawTextCentred(title, at + Vec2(float(dx), float(dy)), size, outline, font);
   c.DrawTextCentred(title, at, size, fill, font);
   if (tag) c.DrawTextCentred(tag, at + Vec2(0, size * 0.62f), size * 0.32f, tagColor, font);
