@@ -62,16 +62,12 @@ void Manager_CrossPromotion::SetPromoPauseID(int ID) {
 
 void Manager_CrossPromotion::LaunchPromo(Promo promo) {
   Config_CrossPromotion* c = configuration();
-  OpenLink(c ? c->GetURLOfPromo(promo) : std::string(), "Cross promotion");
+  LinkOpener::Open(engine(), c ? c->GetURLOfPromo(promo) : std::string(), "Cross promotion");
 }
 
 void Manager_CrossPromotion::LaunchMoreGames() {
   Config_CrossPromotion* c = configuration();
-  OpenLink(c ? c->GOOGLE_PLAY_DEVELOPER_URL : std::string(), "More games");
-}
-
-void Manager_CrossPromotion::OpenLink(const std::string& link, const char* what) {
-  LinkOpener::Open(engine(), link, what);
+  LinkOpener::Open(engine(), c ? c->GOOGLE_PLAY_DEVELOPER_URL : std::string(), "More games");
 }
 
 void Manager_CrossPromotion::SetCrossPromoRemoteValues(const CrossPromoRemoteValues& values) {

@@ -39,7 +39,6 @@ class Manager_CrossPromotion : public Singleton<Manager_CrossPromotion>,
 
  private:
   static int Checked(int ID, const char* place);
-  void OpenLink(const std::string& link, const char* what);
 
   LazyComponent<Config_CrossPromotion> configuration_;
   LazyComponent<Data_CrossPromotion> data_;
