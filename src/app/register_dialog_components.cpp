@@ -6,6 +6,7 @@
 #include "app/local_notifications.h"
 #include "app/manager_notifications.h"
 #include "app/notification_toast.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/ui/ui_callback.h"
 
@@ -48,7 +49,8 @@ void RegisterDialogComponents(engine::ComponentRegistry& r) {
       .Field("btYes", &YesNoIngameNotficationObject::btYes)
       .Field("btNo", &YesNoIngameNotficationObject::btNo)
       .Field("lbYes", &YesNoIngameNotficationObject::lbYes)
-      .Field("lbNo", &YesNoIngameNotficationObject::lbNo);
+      .Field("lbNo", &YesNoIngameNotficationObject::lbNo)
+      .Field("titleBand", &YesNoIngameNotficationObject::titleBand);
 }
 
 }  // namespace tarmac

@@ -1,5 +1,6 @@
 #include "vehicle/register_drive_components.h"
 
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 #include "platform/input/key_code.h"
@@ -10,11 +11,15 @@
 #include "platform/ui/ui_widget.h"
 #include "platform/vehicle/vehicle_physics.h"
 #include "platform/render/model_library.h"
+#include "platform/render/model_renderer.h"
 #include "vehicle/car_audio_player.h"
+#include "vehicle/car_damage_look.h"
 #include "vehicle/car_models.h"
 #include "vehicle/car_status.h"
 #include "vehicle/car_steering_wheel.h"
 #include "vehicle/cars_colors.h"
+#include "vehicle/cockpit_gauges.h"
+#include "vehicle/skid_marks.h"
 #include "vehicle/config_car_loader.h"
 #include "vehicle/desktop_drive_controls.h"
 #include "vehicle/gui_drive.h"
@@ -61,6 +66,24 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("multiplier", &CarStatus::multiplier)
       .Field("thirdPersionCameraDistance", &CarStatus::thirdPersionCameraDistance)
       .Field("thirdPersonCameraHeight", &CarStatus::thirdPersonCameraHeight);
+
+  r.Register<CarDamageLook>("CarDamageLook")
+      .Field("body", &CarDamageLook::body)
+      .Field("windows", &CarDamageLook::windows)
+      .Field("crackedWindowsModel", &CarDamageLook::crackedWindowsModel)
+      .Field("crackAtM", &CarDamageLook::crackAtM);
+  r.Register<SkidMarks>("SkidMarks")
+      .Field("minSlipRatio", &SkidMarks::minSlipRatio)
+      .Field("minSlipAngleDeg", &SkidMarks::minSlipAngleDeg)
+      .Field("minSpeedMps", &SkidMarks::minSpeedMps)
+      .Field("markWidthM", &SkidMarks::markWidthM)
+      .Field("minSegmentM", &SkidMarks::minSegmentM);
+  r.Register<CockpitGauges>("CockpitGauges")
+      .Field("speedNeedle", &CockpitGauges::speedNeedle)
+      .Field("revNeedle", &CockpitGauges::revNeedle)
+      .Field("fullScaleSpeedKmh", &CockpitGauges::fullScaleSpeedKmh)
+      .Field("restAngle", &CockpitGauges::restAngle)
+      .Field("sweepAngle", &CockpitGauges::sweepAngle);
 
   r.Register<CarAudioPlayer>("CarAudioPlayer")
       .Field("engineClip", &CarAudioPlayer::engineClip)

@@ -8,6 +8,7 @@
 #include "menus/widgets/slideshow.h"
 #include "menus/widgets/ui_localize_canvas.h"
 #include "menus/widgets/ui_slide_button.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 #include "platform/ui/ui_callback.h"
