@@ -23,6 +23,9 @@ engine::AudioSource* CarAudioPlayer::MakeLoop(const std::string& clip) {
   source->playOnAwake = false;
   source->SetLoop(true);
   source->SetSpatialBlend(1.0f);
+  // Full volume out to the chase camera's distance: the player's own car is the loudest
+  // thing in the mix, and it fades only for cars heard from further away.
+  source->SetDistances(FULL_VOLUME_DISTANCE_M, source->maxDistance());
   source->SetVolume(0.0f);
   source->SetClip(engine::AudioSystem::Of(engine()).GetClip(clip, engine().assetDir()));
   return source;

@@ -22,6 +22,8 @@ class CarAudioPlayer : public engine::Component, public engine::VehicleSoundOutp
   std::string engineOffLoadClip = "synth:EngineOffLoad";
   std::string skidClip = "synth:TyreSkid";
   std::string windClip = "synth:Wind";
+  // The loops play at full volume up to this distance from the car.
+  static constexpr float FULL_VOLUME_DISTANCE_M = 6.0f;
   // Overall loudness of each loop.
   float engineVolume = 0.8f;
   float engineOffLoadVolume = 0.55f;

@@ -78,7 +78,7 @@ TEST_F(DriveE2E, GasTenSecondsShowsTheSpeedInBothUnitsThenBrakeStopsAndReverses)
   game->Step();
   const std::string mph = Shown("LbSpeed");
   EXPECT_EQ(Shown("LbSpeedUnit"), "MPH");
-  EXPECT_EQ(Shown("LbOdometerUnit"), "MPH");
+  EXPECT_EQ(Shown("LbOdometerUnit"), "MI");
   EXPECT_NEAR(std::stof(mph), std::stof(kmh) / 1.609f, 2.0f);
   std::printf("[ drive    ] after 10 s of gas the HUD shows %s KMH (%.2f m/s), %s MPH after the switch\n", kmh.c_str(),
               ms, mph.c_str());
@@ -138,14 +138,8 @@ TEST_F(DriveE2E, ResetLiftsAndLevelsTheCar) {
 
 TEST_F(DriveE2E, RepairRestoresADamagedBody) {
   auto* damage = car->GetComponent<engine::VehicleDamage>();
-  if (damage->vertices().empty()) {
-    // The body's mesh as the damage component works on it: a box around the car.
-    std::vector<engine::Vec3> box;
-    for (float x : {-0.85f, 0.85f})
-      for (float yy : {0.2f, 1.3f})
-        for (float z : {-2.0f, 2.0f}) box.push_back({x, yy, z});
-    damage->SetMeshVertices(box);
-  }
+  // The real car's damage works on its own body mesh.
+  ASSERT_FALSE(damage->vertices().empty()) << "the player car's damage has no body mesh to deform";
   // A hard knock on the front of the body, where its foremost vertex is.
   engine::Vec3 front = damage->vertices().front();
   for (const engine::Vec3& v : damage->vertices())
