@@ -22,6 +22,7 @@ std::string LaunchOptions::Usage() {
          "  --fps N               in a window, draw at most N frames a second (default 60; 0: unpaced)\n"
          "  --fullscreen          fullscreen window\n"
          "  --quiet               only warnings and errors on the console\n"
+         "  --notifications       list the scheduled reminders (in --data-dir) and quit\n"
          "  --help                this text\n";
 }
 
@@ -59,6 +60,7 @@ std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
     else if (a == "--dev") o.dev = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--quiet") o.quiet = true;
+    else if (a == "--notifications") o.listNotifications = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!next(v) || !ToLong(v, n) || n < 0) return "--frames needs a whole number";

@@ -19,6 +19,7 @@ struct LaunchOptions {
   bool fullscreen = false;
   bool help = false;
   bool quiet = false;      // information messages off the console
+  bool listNotifications = false;  // print the scheduled notifications and quit
   int width = 1280;
   int height = 720;
   long frames = -1;        // stop after this many frames (-1: no limit)
