@@ -17,6 +17,10 @@ bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options);
 bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options,
                  const std::filesystem::path& titleDirectory);
 
+// The stand-in ad networks with their settings: DATA_DIR/ad_networks.json, then the
+// command line's --ads-* options, which win.
+void InstallAdNetworks(engine::Engine& engine, const engine::LaunchOptions& options);
+
 // Every component type of the game, without the title or services (component tests).
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 

@@ -22,6 +22,7 @@
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
 #include "vehicle/paint_car.h"
+#include "vehicle/player_car_touch_reset.h"
 #include "vehicle/register_camera_components.h"
 #include "vehicle/vehicle_varnel_input.h"
 
@@ -34,6 +35,7 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
     return true;
   }();
   (void)carsAdded;
+  PlayerCarTouchReset::Install();
   engine::EnumNames::Register<CarFeature>({"GAS", "BRAKES", "DIR_LEFT", "DIR_RIGHT", "HANDBRAKE", "NEXT_CAMERA",
                                            "RESET_CAR", "ABS", "TC", "ESP", "PAUSE", "REPAIR"});
 
