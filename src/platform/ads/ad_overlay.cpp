@@ -61,25 +61,39 @@ Ref<AdOverlay>& CurrentRef(Engine& engine) {
 
 AdOverlay* AdOverlay::Show(Engine& engine, Kind kind, const HouseAd& ad, double closeDelay, double videoSeconds,
                            Callbacks callbacks) {
-  if (AdOverlay* old = Current(engine)) {
+  Ref<AdOverlay>& pooled = CurrentRef(engine);
+  AdOverlay* overlay = pooled.Get();
+  if (overlay && overlay->gameObject()->activeSelf()) {
     Log::Warning("AdOverlay: an ad is already on screen; the new one replaces it");
-    old->Finish();
+    overlay->Finish();
   }
-  GameObject* go = engine.CreateGameObject(OBJECT_NAME);
-  engine.DontDestroyOnLoad(go);
-  auto* overlay = go->AddComponent<AdOverlay>();
+  // Built once and kept hidden between ads: creating and destroying its objects in a
+  // big world would cost a frame more than the 4 ms an ad may take.
+  if (!overlay) {
+    GameObject* go = engine.CreateGameObject(OBJECT_NAME);
+    engine.DontDestroyOnLoad(go);
+    overlay = go->AddComponent<AdOverlay>();
+    overlay->Build();
+    pooled = overlay;
+  }
   overlay->kind_ = kind;
   overlay->ad_ = ad;
   overlay->closeDelay_ = std::max(0.0, closeDelay);
   overlay->videoSeconds_ = std::max(0.0, videoSeconds);
   overlay->shownAt_ = engine.time().unscaledTime();
   overlay->callbacks_ = std::move(callbacks);
-  overlay->Build();
-  CurrentRef(engine) = overlay;
+  overlay->completed_ = false;
+  overlay->closed_ = false;
+  overlay->Configure();
+  overlay->gameObject()->SetActive(true);
+  overlay->Update();
   return overlay;
 }
 
-AdOverlay* AdOverlay::Current(Engine& engine) { return CurrentRef(engine).Get(); }
+AdOverlay* AdOverlay::Current(Engine& engine) {
+  AdOverlay* overlay = CurrentRef(engine).Get();
+  return overlay && overlay->gameObject()->activeSelf() ? overlay : nullptr;
+}
 
 void AdOverlay::Build() {
   Engine& e = engine();
@@ -92,13 +106,13 @@ void AdOverlay::Build() {
   panel->depth = 100;
 
   GameObject* shade = Child(e, panelObject, "AdShade", {0, 0});
-  UISprite* shadeSprite = Sprite(shade, "white", {1280, 720}, {0.03f, 0.04f, 0.06f, 0.96f}, 0, UISpriteType::Simple);
+  UISprite* shadeSprite = Sprite(shade, "white", {1280, 720}, {0.03f, 0.04f, 0.06f, 0.9f}, 0, UISpriteType::Simple);
   shadeSprite->stretch = UIStretch::Both;
   shade->AddComponent<UICollider>();
 
-  const bool video = kind_ == Kind::RewardedVideo;
   GameObject* tag = Child(e, panelObject, "LbAdTag", {0, 0});
-  UILabel* tagLabel = Label(tag, video ? "Rewarded video" : "Advertisement", 24, 2);
+  UILabel* tagLabel = Label(tag, "", 24, 2);
+  tagLabel_ = tagLabel;
   tagLabel->color = {0.7f, 0.74f, 0.8f, 1};
   tagLabel->anchored = true;
   tagLabel->anchor = {0, 1};
@@ -108,9 +122,8 @@ void AdOverlay::Build() {
   GameObject* card = Child(e, panelObject, CARD_BUTTON, {0, 30});
   Sprite(card, "panel", {760, 470}, {0.14f, 0.19f, 0.26f, 1}, 1);
   card->AddComponent<UIButton>()->onClick.Set([this] { OpenStoreLink(); });
-  if (!ad_.sprite.empty()) Sprite(Child(e, card, "SpAdPicture", {0, 60}), ad_.sprite, {700, 280}, {1, 1, 1, 1}, 2,
-                                  UISpriteType::Simple);
-  Label(Child(e, card, "LbAdTitle", {0, -130}), ad_.title.empty() ? "A game for you" : ad_.title, 48, 3, {700, 60});
+  picture_ = Sprite(Child(e, card, "SpAdPicture", {0, 60}), "", {700, 280}, {1, 1, 1, 1}, 2, UISpriteType::Simple);
+  title_ = Label(Child(e, card, "LbAdTitle", {0, -130}), "", 48, 3, {700, 60});
   GameObject* install = Child(e, card, "LbAdInstall", {0, -192});
   Sprite(install, "button", {300, 60}, {0.18f, 0.62f, 0.36f, 1}, 3);
   Label(Child(e, install, "LbAdInstallText", {0, 0}), "Get it on the store", 26, 4, {280, 50});
@@ -124,10 +137,10 @@ void AdOverlay::Build() {
   UILabel* x = Label(Child(e, close, "LbAdClose", {0, 0}), "X", 36, 6);
   x->color = {0.1f, 0.1f, 0.12f, 1};
   closeButton_ = close;
-  close->SetActive(video || closeDelay_ <= 0);
 
-  if (video) {
+  {
     GameObject* back = Child(e, panelObject, "SpAdProgressBack", {0, 0});
+    progressBack_ = back;
     UISprite* backSprite = Sprite(back, "bar", {900, 22}, {0.2f, 0.22f, 0.26f, 1}, 2);
     backSprite->anchored = true;
     backSprite->anchor = {0.5f, 0};
@@ -138,7 +151,19 @@ void AdOverlay::Build() {
     progressBar_ = bar;
     progressLabel_ = Label(Child(e, back, "LbAdProgress", {0, 34}), "", 24, 3);
   }
-  Update();
+}
+
+void AdOverlay::Configure() {
+  const bool video = kind_ == Kind::RewardedVideo;
+  if (UILabel* l = tagLabel_.Get()) l->SetText(video ? "Rewarded video" : "Advertisement");
+  if (UISprite* p = picture_.Get()) {
+    p->SetSprite(ad_.sprite);
+    p->visible = !ad_.sprite.empty();
+  }
+  if (UILabel* t = title_.Get()) t->SetText(ad_.title.empty() ? "A game for you" : ad_.title);
+  if (GameObject* b = closeButton_.Get()) b->SetActive(video || closeDelay_ <= 0);
+  if (GameObject* b = progressBack_.Get()) b->SetActive(video);
+  if (UISprite* bar = progressBar_.Get()) bar->SetFillAmount(0);
 }
 
 bool AdOverlay::closeButtonShown() const {
@@ -189,7 +214,8 @@ void AdOverlay::Finish() {
   if (closed_) return;
   closed_ = true;
   Callbacks callbacks = std::move(callbacks_);
-  engine().Destroy(gameObject());
+  callbacks_ = {};
+  gameObject()->SetActive(false);
   if (callbacks.closed) callbacks.closed();
 }
 

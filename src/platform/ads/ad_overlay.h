@@ -33,7 +33,8 @@ class AdOverlay : public Component {
   static constexpr const char* PROGRESS_BAR = "SpAdProgress";
   static constexpr int SORT_ORDER = 1000;
 
-  // Builds and shows one (main thread). It lives across scene loads until closed.
+  // Shows one (main thread). It lives across scene loads; once closed it is hidden and
+  // kept for the next ad.
   static AdOverlay* Show(Engine& engine, Kind kind, const HouseAd& ad, double closeDelay, double videoSeconds,
                          Callbacks callbacks);
   // The overlay on screen, or null.
@@ -54,6 +55,7 @@ class AdOverlay : public Component {
 
  private:
   void Build();
+  void Configure();
   void Finish();
 
   Kind kind_ = Kind::Interstitial;
@@ -65,6 +67,10 @@ class AdOverlay : public Component {
   bool closed_ = false;
   Callbacks callbacks_;
   Ref<GameObject> closeButton_;
+  Ref<GameObject> progressBack_;
+  Ref<UILabel> tagLabel_;
+  Ref<UILabel> title_;
+  Ref<UISprite> picture_;
   Ref<UISprite> progressBar_;
   Ref<UILabel> progressLabel_;
 };
