@@ -13,6 +13,7 @@
 #include "ads/publitest_scene.h"
 #include "ads/stupid_banner_admob_patch.h"
 #include "ads/ui_time_counter.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/ui/ui_callback.h"
 

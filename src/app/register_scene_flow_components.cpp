@@ -6,6 +6,7 @@
 #include "app/load2_game_progress_bar.h"
 #include "app/manager_scenario_loader.h"
 #include "app/zone_lods_loader.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 

@@ -10,6 +10,7 @@
 #include "menus/manager_workshop.h"
 #include "menus/game_menu_references.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_traits.h"

@@ -8,6 +8,7 @@
 #include "menus/gui_main_menu_buttons.h"
 #include "menus/manager_main_menu.h"
 #include "menus/product_name_label.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/ui/ui_callback.h"
 

@@ -1,5 +1,6 @@
 #include "vehicle/register_drive_components.h"
 
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 #include "platform/input/key_code.h"

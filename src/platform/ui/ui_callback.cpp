@@ -1,5 +1,6 @@
 #include "platform/ui/ui_callback.h"
 
+#include "platform/core/field_readers.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
