@@ -18,6 +18,7 @@ void AdsTimeCounter::Init(float timeToWait) {
 
 void AdsTimeCounter::StartAdsClock() {
   if (started) return;
+  startedAt = engine().time().realtimeSinceStartup();
   StartRoutine(DoWaitUntilNextAd(), ROUTINE_WAIT);
   started = true;
 }

@@ -21,6 +21,8 @@ class AdsTimeCounter : public engine::Component {
   engine::TemplateRef TimeBetweenAdsBanner;
   engine::Ref<engine::GameObject> timeBetweenAdsBannerInstance;
   bool started = false;
+  // Real seconds since start at which the running wait began (the last StartAdsClock).
+  double startedAt = 0;
 
   void Init(float timeToWait);
   // Does nothing while started (until StopAdsClock).

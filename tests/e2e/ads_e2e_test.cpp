@@ -159,7 +159,9 @@ TEST_F(AdsE2ETest, PauseInterstitialsTakeTurnsWithTheGapAndEndOnTheMainThread) {
 
 TEST_F(AdsE2ETest, UnpausedPlayCountsDownThenShowsTheActionPhaseAd) {
   Start(FAST);
-  double start = game->engine().time().realtimeSinceStartup();
+  // The clock started when the game was asked for, before the scene had loaded.
+  ASSERT_TRUE(ads->AdsTime->started);
+  double start = ads->AdsTime->startedAt;
   StepSeconds(164.5 - (game->engine().time().realtimeSinceStartup() - start));
   EXPECT_EQ(BannerText(), "(none)");
   std::vector<std::string> seen;
