@@ -40,6 +40,8 @@ class ScriptedGame {
     // nothing, as a tester's "no fill": the flows of other features are not covered by
     // an ad; the ads' own tests ask for fills.
     std::vector<std::pair<std::string, std::string>> adNetworks = {{"fill", "0"}};
+    // Sound mixed into memory (AudioSystem::Render), to hear what a player would.
+    bool loopbackAudio = false;
   };
 
   explicit ScriptedGame(const std::filesystem::path& dataDir) : ScriptedGame(dataDir, Options{}) {}
