@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,9 @@ struct LaunchOptions {
   std::string dataDir;
   std::vector<ScreenshotRequest> screenshots;
   std::vector<std::string> endpoints;  // "NAME=URL" of the online services, in order given
+  // The stand-in ad networks' settings from --ads-* (name, value), applied over the
+  // data folder's ad_networks.json.
+  std::vector<std::pair<std::string, std::string>> adNetworkSettings;
 
   static std::string Usage();
   // Returns the error text, empty on success.
