@@ -1,5 +1,6 @@
 #include "game_base/title_settings_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,21 @@ std::string TitleSettingsLoader::FileName(int number) {
 
 std::filesystem::path TitleSettingsLoader::ProfilePath(int number) const { return directory_ / FileName(number); }
 
+std::string TitleSettingsLoader::LineAndColumn(const std::string& text, std::size_t byte) {
+  // The parser counts from 1 and points one past the offending character.
+  const std::size_t end = std::min(text.size(), byte > 0 ? byte - 1 : 0);
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 TitleSettingsLoader::Result TitleSettingsLoader::Fail(const std::string& message) const {
   engine::Log::Error(message);
   return Result{std::nullopt, message};
@@ -38,14 +54,26 @@ TitleSettingsLoader::Result TitleSettingsLoader::Load(int number) const {
   std::ostringstream text;
   text << file.rdbuf();
 
+  // The profile holds secrets (pass phrases): a message names where the fault is, never the
+  // parser's own text, which quotes what it last read.
+  const std::string content = text.str();
   nlohmann::json profile;
   try {
-    profile = nlohmann::json::parse(text.str());
+    profile = nlohmann::json::parse(content);
   } catch (const nlohmann::json::parse_error& e) {
-    return Fail(named + " is not valid JSON: " + e.what());
+    return Fail(named + " is not valid JSON at " + LineAndColumn(content, e.byte));
+  } catch (const nlohmann::json::exception& e) {
+    return Fail(named + " is not valid JSON (error " + std::to_string(e.id) + ", e.g. a number out of range)");
   }
   std::string problem;
-  std::optional<TitleSettings> settings = TitleSettings::FromJson(profile, number, problem);
+  std::optional<TitleSettings> settings;
+  try {
+    settings = TitleSettings::FromJson(profile, number, problem);
+  } catch (const nlohmann::json::exception& e) {
+    // A value the readers did not foresee: still the file's fault, never the game's end.
+    problem = "a value of an unexpected type or size (error " + std::to_string(e.id) + ")";
+    settings.reset();
+  }
   if (!settings) return Fail(named + " is broken: " + problem);
   return Result{std::move(settings), {}};
 }

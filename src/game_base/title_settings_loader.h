@@ -23,6 +23,8 @@ class TitleSettingsLoader {
   // The profiles shipped with the game, under the asset directory.
   static std::filesystem::path DefaultDirectory();
   static std::string FileName(int number);
+  // "line L, column C" of a byte offset reported by the JSON parser.
+  static std::string LineAndColumn(const std::string& text, std::size_t byte);
 
   TitleSettingsLoader() : TitleSettingsLoader(DefaultDirectory()) {}
   explicit TitleSettingsLoader(std::filesystem::path directory) : directory_(std::move(directory)) {}

@@ -1,6 +1,8 @@
 #include "platform/core/field_traits.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -57,8 +59,14 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string& err) {
       err = "expected an array of " + std::to_string(n) + " numbers";
       return false;
     }
-    out[i] = j[i].get<float>();
+    // Non-finite or beyond float: the field keeps its default rather than becoming infinite.
+    const double v = j[i].get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+      err = "element " + std::to_string(i) + " (" + j[i].dump() + ") is not a finite float; keeps the default";
+      return false;
+    }
   }
+  for (int i = 0; i < n; ++i) out[i] = j[i].get<float>();
   return true;
 }
 
