@@ -11,6 +11,9 @@ const nlohmann::json& EmptyObject() {
   return empty;
 }
 
+// Positions and angles of the game's world: nothing real reaches a million.
+constexpr double MAX_COORDINATE = 1e6;
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -100,7 +103,7 @@ engine::Vec3 ProfileReader::Vector3(const char* key) const {
   for (int i = 0; i < 3; ++i) {
     const nlohmann::json& n = (*value)[i];
     if (!n.is_number() || !std::isfinite(n.get<double>()) ||
-        std::fabs(n.get<double>()) > std::numeric_limits<float>::max()) {
+        std::fabs(n.get<double>()) > MAX_COORDINATE) {
       Fail(key, "must be an array of three finite numbers");
       return {};
     }

@@ -107,7 +107,7 @@ TEST_F(ContentLimitsTest, NonFiniteVectorsAndPositionsKeepTheDefault) {
   EXPECT_EQ(go->transform().localPosition(), Vec3(0, 0, 0));
   EXPECT_EQ(go->GetComponent<Fields>()->offset, Vec3(0, 0, 0));
   EXPECT_EQ(t.log.Count(LogLevel::Error), 2) << Errors();
-  EXPECT_TRUE(t.log.Contains("not a finite float")) << Errors();
+  EXPECT_TRUE(t.log.Contains("(1e+39) is outside -1000000 .. 1000000; keeps the default")) << Errors();
 }
 
 // Nesting builds a chain of `depth` objects, each the child of the one before.

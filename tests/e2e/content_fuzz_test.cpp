@@ -73,24 +73,25 @@ struct Mutant {
   std::string text;
   std::string what;
   bool alwaysBad;  // no loader may accept it without a word
+  std::string where;  // the JSON pointer of the replaced value
 };
 
 // One value replaced by a bad one, or the text cut short.
 Mutant Mutate(const Seed& seed, std::mt19937& rng) {
   if (rng() % 10 == 0) {
     const std::size_t cut = rng() % std::max<std::size_t>(1, seed.text.size() - 1);
-    return {seed.text.substr(0, cut), "truncated", true};
+    return {seed.text.substr(0, cut), "truncated", true, "(cut)"};
   }
   json doc = json::parse(seed.text);
   std::vector<json::json_pointer> leaves;
   Leaves(doc, json::json_pointer(), leaves);
   const std::string& bad = BAD_VALUES[rng() % BAD_VALUES.size()];
-  if (leaves.empty()) return {seed.text, "unchanged", false};
+  if (leaves.empty()) return {seed.text, "unchanged", false, ""};
   const json::json_pointer at = leaves[rng() % leaves.size()];
   doc[at] = "@@BAD@@";
   std::string text = doc.dump(1);
   text.replace(text.find("\"@@BAD@@\""), 9, bad);
-  return {text, bad, bad == "1e999" || bad == "-1e999"};
+  return {text, bad, bad == "1e999" || bad == "-1e999", at.to_string()};
 }
 
 enum class Outcome { CleanError, Accepted };
@@ -187,6 +188,7 @@ TEST(ContentFuzz, MutatedRealContentEndsInACleanErrorOrLoadWithoutCrashOrHang) {
     } else {
       ++accepted;
       ++acceptedBy[m.what];
+      if (std::getenv("TARMAC_FUZZ_VERBOSE")) std::cout << "  accepted: " << seed.path.filename() << " " << m.where << " = " << m.what << "\n";
       if (m.alwaysBad) {
         ++alwaysBadAccepted;
         ADD_FAILURE() << seed.path << " accepted with " << m.what;

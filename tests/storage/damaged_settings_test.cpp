@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void Exec(const fs::path& file, const char* sql) {
-  SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+  SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
   db.exec(sql);
 }
 

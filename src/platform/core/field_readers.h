@@ -26,12 +26,15 @@ constexpr FieldRange FullRange() {
   return {static_cast<double>(std::numeric_limits<T>::lowest()), static_cast<double>(std::numeric_limits<T>::max())};
 }
 
+// A number for a message: whole numbers without a fraction, others in the shortest form.
+std::string FormatFieldNumber(double v);
+
 // Reads a number into `out` only when it is finite, of the field's kind and inside `range`;
 // otherwise `out` keeps its value (the default) and `err` says why and what is kept.
 template <typename T>
 bool ReadNumber(const nlohmann::json& j, T& out, FieldRange range, std::string& err) {
   static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
-  const auto keeps = [&out] { return "; keeps the default " + nlohmann::json(out).dump(); };
+  const auto keeps = [&out] { return "; keeps the default " + FormatFieldNumber(static_cast<double>(out)); };
   if (!j.is_number()) return err = "expected a number" + keeps(), false;
   if constexpr (std::is_integral_v<T>) {
     if (!j.is_number_integer()) return err = "expected an integer" + keeps(), false;
@@ -40,8 +43,7 @@ bool ReadNumber(const nlohmann::json& j, T& out, FieldRange range, std::string& 
   const FieldRange type = FullRange<T>();
   const double lo = std::max(range.min, type.min), hi = std::min(range.max, type.max);
   if (!std::isfinite(v) || v < lo || v > hi) {
-    return err = j.dump() + " is outside " + nlohmann::json(lo).dump() + " .. " + nlohmann::json(hi).dump() + keeps(),
-           false;
+    return err = j.dump() + " is outside " + FormatFieldNumber(lo) + " .. " + FormatFieldNumber(hi) + keeps(), false;
   }
   if constexpr (std::is_integral_v<T>) {
     // Integers beyond 2^53 are not exact as doubles: compare them as integers.
@@ -129,15 +131,16 @@ template <typename V>
 struct FieldTraits<std::vector<V>> {
   static bool Read(const nlohmann::json& j, std::vector<V>& out, FieldContext& ctx, std::string& err) {
     if (!j.is_array()) return err = "expected an array", false;
-    // Read into a copy: a bad element keeps the whole default list.
-    std::vector<V> values(j.size());
+    // Read in place: an element's "@id" reference is resolved later into its slot, which
+    // must still exist then (a bad element leaves the list read up to it).
+    out.clear();
+    out.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!FieldTraits<V>::Read(j[i], values[i], ctx, err)) {
+      if (!FieldTraits<V>::Read(j[i], out[i], ctx, err)) {
         err = "element " + std::to_string(i) + ": " + err;
         return false;
       }
     }
-    out = std::move(values);
     return true;
   }
 };

@@ -180,7 +180,12 @@ GameObject* SceneInstantiator::CreateFromTemplate(const nlohmann::json& node, Tr
 }
 
 void SceneInstantiator::ApplyObjectFields(GameObject& go, const nlohmann::json& node) {
-  if (auto n = node.find("name"); n != node.end() && n->is_string()) go.SetName(n->get<std::string>());
+  if (auto n = node.find("name"); n != node.end()) {
+    if (n->is_string())
+      go.SetName(n->get<std::string>());
+    else
+      Error(go.name(), "\"name\" is not a string (" + Describe(*n) + ")");
+  }
   if (auto tag = node.find("tag"); tag != node.end()) {
     if (tag->is_string())
       go.SetTag(tag->get<std::string>());
