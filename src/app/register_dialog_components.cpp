@@ -40,7 +40,8 @@ void RegisterDialogComponents(engine::ComponentRegistry& r) {
       .Field("btYes", &YesNoIngameNotficationObject::btYes)
       .Field("btNo", &YesNoIngameNotficationObject::btNo)
       .Field("lbYes", &YesNoIngameNotficationObject::lbYes)
-      .Field("lbNo", &YesNoIngameNotficationObject::lbNo);
+      .Field("lbNo", &YesNoIngameNotficationObject::lbNo)
+      .Field("titleBand", &YesNoIngameNotficationObject::titleBand);
 }
 
 }  // namespace tarmac

@@ -1,6 +1,7 @@
 #include "vehicle/gui_drive.h"
 
 #include "ads/manager_ads.h"
+#include "game_base/converter.h"
 #include "game_base/game_pause.h"
 #include "game_base/manager_player_settings.h"
 #include "platform/core/log.h"
@@ -17,6 +18,7 @@
 #include "vehicle/car_status.h"
 #include "vehicle/car_steering_wheel.h"
 #include "vehicle/manager_drive.h"
+#include "vehicle/odometer.h"
 #include "vehicle/vehicle_varnel_camera_controller.h"
 #include "vehicle/vehicle_varnel_input.h"
 
@@ -184,7 +186,10 @@ void GUI_Drive::RefreshUnits() {
   }
   if (!text) return;
   if (engine::UILabel* label = lbSpeedUnit.Get()) label->text = text;
-  if (engine::UILabel* label = lbOdometerUnit.Get()) label->text = text;
+  // The odometer counts distance: kilometres or miles.
+  if (engine::UILabel* label = lbOdometerUnit.Get())
+    label->text = settings->GetUnits() == Manager_PlayerSettings::Units::MPH ? Converter::UNITS_MI : Converter::UNITS_KM;
+  if (Odometer* odometer = engine().FindObjectOfType<Odometer>()) odometer->RefreshUnits();
 }
 
 void GUI_Drive::ResetCarHelpers() {
