@@ -16,10 +16,13 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 if [ "${TARMAC_SANITIZE_TESTS:-0}" = "1" ]; then
   ASAN_BUILD="$BUILD-asan"
-  SAN_TARGETS=(test_core test_storage test_physics test_traffic test_vehicle test_ui test_world test_game test_e2e)
+  SAN_TARGETS=(test_core test_storage test_physics test_traffic test_vehicle test_ui test_world test_net test_ad_networks
+               test_notifications test_runtime test_game test_e2e)
   # Optimised with debug info: the sanitizers work as well, and the driving and
   # end-to-end tests run in a fraction of a debug build's time.
-  cmake -S . -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARMAC_SANITIZE=ON -DTARMAC_BUILD_BENCH=OFF "$WERROR"
+  # Warnings fail the main build only: the sanitizers' instrumentation makes GCC warn
+  # falsely inside the standard library (maybe-uninitialized in std::regex).
+  cmake -S . -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARMAC_SANITIZE=ON -DTARMAC_BUILD_BENCH=OFF -DTARMAC_WERROR=0
   cmake --build "$ASAN_BUILD" -j"$JOBS" --target "${SAN_TARGETS[@]}"
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
   # Leaks inside the system's GL, audio and X libraries are theirs, not the game's.
