@@ -28,6 +28,7 @@ TempDataDir::~TempDataDir() {
 ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options) {
   engine().app().SetPersistentDataPath(dataDir.string());
   input_ = engine().AddSystem(std::make_unique<engine::Input>(&engine().time()));
+  phone_ = std::make_unique<engine::PhoneEventRouter>(*input_, engine().app());
   engine::LaunchOptions launch;
   launch.headless = true;
   launch.title = options.title;
@@ -42,6 +43,7 @@ void ScriptedGame::Play(const std::string& script, int settleFrames) {
   engine::InputScript steps;
   ASSERT_EQ(steps.Parse(script), "");
   steps.SetLocator([this](const std::string& name) { return engine::LocateUIObject(engine(), name); });
+  steps.SetSdlEventSink([this](const SDL_Event& e) { phone_->Deliver(e); });
   const double start = engine().time().unscaledTime();
   for (int frame = 0; !steps.finished(); ++frame) {
     ASSERT_LT(frame, 3600) << "script did not finish:\n" << script;

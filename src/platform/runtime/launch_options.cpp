@@ -18,6 +18,7 @@ std::string LaunchOptions::Usage() {
          "  --dev                 development build\n"
          "  --width W --height H  window size (default 1280x720)\n"
          "  --fullscreen          fullscreen window\n"
+         "  --gles                render with OpenGL ES 3.0, as on a phone (or TARMAC_GL=es)\n"
          "  --quiet               only warnings and errors on the console\n"
          "  --help                this text\n";
 }
@@ -56,6 +57,7 @@ std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
     else if (a == "--dev") o.dev = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--quiet") o.quiet = true;
+    else if (a == "--gles") o.gles = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!next(v) || !ToLong(v, n) || n < 0) return "--frames needs a whole number";

@@ -19,6 +19,7 @@ struct LaunchOptions {
   bool fullscreen = false;
   bool help = false;
   bool quiet = false;      // information messages off the console
+  bool gles = false;       // the OpenGL ES 3.0 context a phone has, on desktop too
   int width = 1280;
   int height = 720;
   long frames = -1;        // stop after this many frames (-1: no limit)
@@ -26,6 +27,7 @@ struct LaunchOptions {
   int title = 0;           // title profile number
   std::string script;
   std::string dataDir;
+  std::string assetDir;    // empty: the build's asset folder (a phone unpacks its own)
   std::vector<ScreenshotRequest> screenshots;
 
   static std::string Usage();
