@@ -103,6 +103,7 @@ TEST_F(PhoneEventsTest, SentAwayWhileDrivingComesBackDrivingWithNothingHeld) {
   EXPECT_FALSE(app.isPaused());
   EXPECT_TRUE(app.hasFocus());
   ExpectPaused(false);
+  game->Step(60);  // the pedal's ramp back to rest
   EXPECT_LT(Pedals()->gas, 0.1f) << "the gas stayed pressed across the interruption";
   EXPECT_EQ(Manager_CarLoader::instance()->playerCar(), car) << "the car was not kept";
   // The same finger id works again after the return.

@@ -44,12 +44,14 @@ void ScriptedGame::Play(const std::string& script, int settleFrames) {
   ASSERT_EQ(steps.Parse(script), "");
   steps.SetLocator([this](const std::string& name) { return engine::LocateUIObject(engine(), name); });
   steps.SetSdlEventSink([this](const SDL_Event& e) { phone_->Deliver(e); });
+  steps.SetFingersDown(phoneFingers_);
   const double start = engine().time().unscaledTime();
   for (int frame = 0; !steps.finished(); ++frame) {
     ASSERT_LT(frame, 3600) << "script did not finish:\n" << script;
     steps.Advance(engine(), input_, engine().time().unscaledTime() - start);
     Step();
   }
+  phoneFingers_ = steps.fingersDown();
   Step(settleFrames);
 }
 

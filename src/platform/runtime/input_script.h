@@ -57,6 +57,11 @@ class InputScript {
   // Fires every step whose time has come; call once a frame before the engine ticks.
   void Advance(Engine& engine, Input* input, double now);
   bool finished() const { return next_ >= steps_.size() && pendingReleases_.empty(); }
+  // The phone fingers this script has down (id, bottom-left pixels): a caller that plays
+  // several scripts one after the other hands them on, as one finger stays down across.
+  using FingersDown = std::vector<std::pair<int, Vec2>>;
+  const FingersDown& fingersDown() const { return fingers_; }
+  void SetFingersDown(FingersDown f) { fingers_ = std::move(f); }
   const std::vector<Step>& steps() const { return steps_; }
 
   // A finger id far from real fingers, so a script never steals one.
@@ -81,7 +86,7 @@ class InputScript {
   ScreenshotTaker screenshot_;
   SdlEventSink sdlSink_;
   // Where each scripted phone finger was last put down or moved to (bottom-left pixels).
-  std::vector<std::pair<int, Vec2>> fingers_;
+  FingersDown fingers_;
   std::vector<Release> pendingReleases_;
   std::vector<std::pair<std::string, int>> heldObjects_;
   int nextFinger_ = SCRIPT_FINGER_BASE;
