@@ -1,34 +1,21 @@
 #pragma once
-#include "app/config_scenario_loader.h"
-#include "platform/core/component.h"
-#include "platform/core/object.h"
-#include "platform/core/routine.h"
-
-namespace engine {
-class UISprite;
-}
+#include "app/loading_progress_bar.h"
 
 namespace tarmac {
 
 // The game scene's loading bar: follows the load of the persistent world scene that the
 // game set-up starts, keeps its last fill, and removes its object when the set-up raises
 // OnGameSceneLoaded.
-class Load2GameProgressBar : public engine::Component {
+class Load2GameProgressBar : public LoadingProgressBar {
  public:
-  SceneIndex sceneIndex = 4;
-  engine::Ref<engine::UISprite> progressBar;
+  Load2GameProgressBar() { sceneIndex = 4; }
 
-  void OnAsyncLoadSceneStart(int levelIndex);
   // Handler of OnGameSceneLoaded: destroys the bar's object.
   void OnLoadFinished();
-  void SetProgress(float progress);
-  engine::Routine LoadProgress();
 
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  bool registered_ = false;
+ protected:
+  void Subscribe(Manager_ScenarioLoader& loader) override;
+  void Unsubscribe(Manager_ScenarioLoader& loader) override;
 };
 
 }  // namespace tarmac

@@ -8,20 +8,7 @@ namespace tarmac {
 void Config_Analytics::Awake() {
   const TitleSettings* title = TitleSettingsService::Find(engine());
   if (!title) return;  // no title chosen (component tests): keep what the scene set
-  const TitleSettings::Analytics& a = title->analytics;
-  productName = a.productName;
-  bundleIdentifier = a.bundleIdentifier;
-  bundleVersion = a.bundleVersion;
-  androidTrackingCode = a.androidTrackingCode;
-  iOSTrackingCode = a.iOSTrackingCode;
-  otherTrackingCode = a.otherTrackingCode;
-  dispatchPeriod = a.dispatchPeriod;
-  sampleFrequency = a.sampleFrequency;
-  sessionTimeout = a.sessionTimeout;
-  anonymizeIP = a.anonymizeIP;
-  uncaughtExceptionReporting = a.uncaughtExceptionReporting;
-  sendLaunchEvent = a.sendLaunchEvent;
-  dryRun = a.dryRun;
+  static_cast<TitleSettings::Analytics&>(*this) = title->analytics;
 }
 
 }  // namespace tarmac

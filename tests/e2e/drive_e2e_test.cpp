@@ -98,10 +98,10 @@ TEST_F(DriveE2E, CameraButtonCyclesTheFourAnchorsFromLeftFrontWheel) {
     engine::GameObject* at = status->cameraTransforms.at(Hud()->currentCameraIndex).Get();
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(at->name(), anchor);
-    // Once the anchors carry their camera positions, the one applied is this anchor's.
-    if (auto* position = at->GetComponent<CarCameraPosition>()) {
-      EXPECT_EQ(status->currentCameraPosition.Get(), position);
-    }
+    // Every anchor carries its camera position, and the one applied is this anchor's.
+    auto* position = at->GetComponent<CarCameraPosition>();
+    ASSERT_NE(position, nullptr) << anchor;
+    EXPECT_EQ(status->currentCameraPosition.Get(), position) << anchor;
   }
 }
 

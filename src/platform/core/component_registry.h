@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -38,8 +39,10 @@ class ComponentTypeBuilder {
  public:
   explicit ComponentTypeBuilder(ComponentTypeInfo& info) : info_(info) {}
 
-  template <typename M>
-  ComponentTypeBuilder& Field(std::string name, M T::*member) {
+  // The member may belong to a base of T (shared field lists, shared components).
+  template <typename M, typename B>
+    requires std::is_base_of_v<B, T>
+  ComponentTypeBuilder& Field(std::string name, M B::*member) {
     info_.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, FieldContext& ctx,
                                                       std::string& err) {
                               return FieldTraits<M>::Read(j, static_cast<T&>(c).*member, ctx, err);
