@@ -67,7 +67,8 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARMAC_WERRO
 QUICK_TESTS=(test_core test_storage)
 FULL_TESTS=(test_physics test_vehicle test_traffic test_game test_e2e)
 TARGETS=("${QUICK_TESTS[@]}")
-[ "$MODE" = full ] && TARGETS+=("${FULL_TESTS[@]}" driving_harness)
+# The e2e tests also start the executable (tarmac), under the emulator as well.
+[ "$MODE" = full ] && TARGETS+=("${FULL_TESTS[@]}" driving_harness tarmac)
 cmake --build "$BUILD" -j"$JOBS" --target "${TARGETS[@]}"
 stamp "arm64 build"
 
@@ -77,6 +78,8 @@ run_arm() { "$QEMU" -L / "$@"; }
 readelf -h "$BUILD/tests/core/test_core" | grep -q "AArch64" || { echo "build_arm64: test_core is not an arm64 binary" >&2; exit 1; }
 
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
+# Without binfmt registration the host cannot start an arm64 child by itself.
+export TARMAC_EXEC_WRAPPER="$QEMU -L /"
 failed=0
 run_tests() {
   for t in "$@"; do
