@@ -80,6 +80,8 @@ readelf -h "$BUILD/tests/core/test_core" | grep -q "AArch64" || { echo "build_ar
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 # Without binfmt registration the host cannot start an arm64 child by itself.
 export TARMAC_EXEC_WRAPPER="$QEMU -L /"
+# Wall-clock limits of the tests (a zone's generation) stretched for the emulator.
+export TARMAC_TEST_TIMEOUT_SCALE=${TARMAC_TEST_TIMEOUT_SCALE:-20}
 failed=0
 run_tests() {
   for t in "$@"; do
