@@ -4,8 +4,8 @@
 #
 #   scripts/build_arm64.sh [quick|full]
 #
-#   quick  the cross build of the engine-core and storage tests, and those tests
-#          (what .ci/run always does)
+#   quick  the whole cross build (game, tests, harness), then the engine-core and
+#          storage tests under emulation (what .ci/run does)
 #   full   (default) also the physics, vehicle, traffic, game and end-to-end headless
 #          tests, and the driving harness: its table must be in band, its trajectory
 #          hash is printed beside the x86-64 one when build/ has a harness
@@ -66,9 +66,8 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARMAC_WERRO
 
 QUICK_TESTS=(test_core test_storage)
 FULL_TESTS=(test_physics test_vehicle test_traffic test_game test_e2e)
-TARGETS=("${QUICK_TESTS[@]}")
-# The e2e tests also start the executable (tarmac), under the emulator as well.
-[ "$MODE" = full ] && TARGETS+=("${FULL_TESTS[@]}" driving_harness tarmac)
+# Both modes build the whole game for arm64; the e2e tests also start the executable.
+TARGETS=("${QUICK_TESTS[@]}" "${FULL_TESTS[@]}" driving_harness tarmac)
 cmake --build "$BUILD" -j"$JOBS" --target "${TARGETS[@]}"
 stamp "arm64 build"
 
