@@ -8,6 +8,9 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 # GCC notes on AArch64 that the passing of some pair<float, float> arguments changed in
 # GCC 10.1: it concerns linking with code built by older compilers, which we never do.
 set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
+# Position-independent code throughout, as on the phone: the Android entry links the
+# game's static libraries into a shared library (libmain.so).
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 # Programs (pkg-config, the code generators) are the host's; libraries and headers the target's.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
