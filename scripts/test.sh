@@ -17,7 +17,9 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 if [ "${TARMAC_SANITIZE_TESTS:-0}" = "1" ]; then
   ASAN_BUILD="$BUILD-asan"
   SAN_TARGETS=(test_core test_storage test_physics test_traffic test_vehicle test_ui test_world test_game test_e2e)
-  cmake -S . -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DTARMAC_SANITIZE=ON -DTARMAC_BUILD_BENCH=OFF "$WERROR"
+  # Optimised with debug info: the sanitizers work as well, and the driving and
+  # end-to-end tests run in a fraction of a debug build's time.
+  cmake -S . -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARMAC_SANITIZE=ON -DTARMAC_BUILD_BENCH=OFF "$WERROR"
   cmake --build "$ASAN_BUILD" -j"$JOBS" --target "${SAN_TARGETS[@]}"
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
   # Leaks inside the system's GL, audio and X libraries are theirs, not the game's.

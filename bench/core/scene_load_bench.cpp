@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/log.h"
 
 namespace {

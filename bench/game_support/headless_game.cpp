@@ -7,6 +7,7 @@
 
 #include "app/game_install.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/launch_options.h"
 #include "platform/storage/preferences.h"

@@ -3,6 +3,7 @@
 #include "ads/config_ads.h"
 #include "ads/data_ads.h"
 #include "ads/manager_ads.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 
 namespace tarmac {

@@ -11,6 +11,7 @@
 #include "game_base/title_settings_service.h"
 #include "world/register_world_components.h"
 #include "menus/register_game_menu_components.h"
+#include "menus/register_workshop_components.h"
 #include "menus/register_main_menu_components.h"
 #include "menus/widgets/register_widget_components.h"
 #include "platform/audio/audio_components.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterWidgetComponents(registry);
   RegisterMainMenuComponents(registry);
   RegisterGameMenuComponents(registry);
+  RegisterWorkshopComponents(registry);
   RegisterWorldComponents(registry);
   RegisterSceneFlowComponents(registry);
   RegisterDialogComponents(registry);

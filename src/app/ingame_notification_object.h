@@ -46,6 +46,9 @@ class YesNoIngameNotficationObject : public IngameNotificationObject {
   engine::Ref<engine::UIButton> btNo;
   engine::Ref<engine::UILabel> lbYes;
   engine::Ref<engine::UILabel> lbNo;
+  // The decoration that frames the title (a full-screen dialog's band): put away with
+  // the title when a question comes without one, so no empty band is left over it.
+  engine::Ref<engine::GameObject> titleBand;
   engine::UICallback yesFunction;
   engine::UICallback noFunction;
 

@@ -1,6 +1,7 @@
 #include "app/ingame_notification_request.h"
 
 #include "app/ingame_notification_object.h"
+#include "platform/core/game_object.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_root.h"
 
@@ -30,6 +31,7 @@ bool YesNoIngameNotificationRequest::Initialize(engine::GameObject* instance) {
   auto* dialog = instance ? instance->GetComponent<YesNoIngameNotficationObject>() : nullptr;
   if (!dialog) return false;
   IngameNotificationObject::SetCallerText(dialog->lbTitle.Get(), title);
+  if (engine::GameObject* band = dialog->titleBand.Get()) band->SetActive(!title.empty());
   IngameNotificationObject::SetCallerText(dialog->lbMessage.Get(), message);
   if (yesText) IngameNotificationObject::SetCallerText(dialog->lbYes.Get(), *yesText);
   if (noText) IngameNotificationObject::SetCallerText(dialog->lbNo.Get(), *noText);

@@ -37,6 +37,7 @@ engine::Routine LoadingProgressBar::LoadProgress() {
   Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
   if (!loader) co_return;
   bool running = loader->isAsyncLoadRunning();
+  LoadStarted();
   while (running) {
     // Looked up again each frame: the loader may be gone at quit.
     loader = Manager_ScenarioLoader::instance();

@@ -32,7 +32,8 @@ class LoadingProgressBar : public engine::Component {
   void OnDestroy() override;
 
  protected:
-  // The followed load is over.
+  // The followed load has started / is over.
+  virtual void LoadStarted() {}
   virtual void LoadOver() {}
   // Further loader events the bar listens to, added with this bar as their owner.
   virtual void Subscribe(Manager_ScenarioLoader& /*loader*/) {}

@@ -4,6 +4,7 @@
 #include "app/ingame_notification_object.h"
 #include "app/ingame_notifications.h"
 #include "app/manager_notifications.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/ui/ui_callback.h"
 
@@ -39,7 +40,8 @@ void RegisterDialogComponents(engine::ComponentRegistry& r) {
       .Field("btYes", &YesNoIngameNotficationObject::btYes)
       .Field("btNo", &YesNoIngameNotficationObject::btNo)
       .Field("lbYes", &YesNoIngameNotficationObject::lbYes)
-      .Field("lbNo", &YesNoIngameNotficationObject::lbNo);
+      .Field("lbNo", &YesNoIngameNotficationObject::lbNo)
+      .Field("titleBand", &YesNoIngameNotficationObject::titleBand);
 }
 
 }  // namespace tarmac

@@ -2,12 +2,16 @@
 
 #include "app/async_load_scene_progress_bar.h"
 #include "app/config_scenario_loader.h"
+#include "app/game_loading_screen.h"
 #include "app/info_zone.h"
 #include "app/load2_game_progress_bar.h"
 #include "app/manager_scenario_loader.h"
 #include "app/zone_lods_loader.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_sprite.h"
 
 namespace tarmac {
 
@@ -29,8 +33,15 @@ void RegisterSceneFlowComponents(engine::ComponentRegistry& r) {
   r.Register<InfoZone>("InfoZone");
   r.Register<AsyncLoadSceneProgressBar>("AsyncLoadSceneProgressBar")
       .Field("sceneIndex", &AsyncLoadSceneProgressBar::sceneIndex)
-      .Field("autoDestroyOnLoad", &AsyncLoadSceneProgressBar::autoDestroyOnLoad);
+      .Field("autoDestroyOnLoad", &AsyncLoadSceneProgressBar::autoDestroyOnLoad)
+      .Field("showOnlyWhileLoading", &AsyncLoadSceneProgressBar::showOnlyWhileLoading);
   r.Register<Load2GameProgressBar>("Load2GameProgressBar").Field("sceneIndex", &Load2GameProgressBar::sceneIndex);
+  r.Register<GameLoadingScreen>("GameLoadingScreen")
+      .Field("fill", &GameLoadingScreen::fill)
+      .Field("stageLabel", &GameLoadingScreen::stageLabel)
+      .Field("tipLabel", &GameLoadingScreen::tipLabel)
+      .Field("tipKeys", &GameLoadingScreen::tipKeys)
+      .Field("framesAfterLoad", &GameLoadingScreen::framesAfterLoad);
 }
 
 }  // namespace tarmac

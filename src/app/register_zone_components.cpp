@@ -4,6 +4,7 @@
 #include "app/lifeguard.h"
 #include "app/zone_lod_info.h"
 #include "app/zone_trigger.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 

@@ -4,6 +4,7 @@
 #include "game_base/data_player_settings.h"
 #include "game_base/dont_destroy_on_load.h"
 #include "game_base/manager_player_settings.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 
 namespace tarmac {

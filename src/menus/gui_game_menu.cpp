@@ -6,6 +6,7 @@
 #include "game_base/manager_player_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "vehicle/checkpoints.h"
 #include "vehicle/manager_drive.h"
 
 namespace tarmac {
@@ -41,7 +42,7 @@ void GUI_GameMenu::Pause() {
   Manager_GameMenu* menu = Manager_GameMenu::instance();
   if (pnPause) pnPause->SetActive(true);
   if (menu) menu->Mute();
-  // The checkpoint arrow hides here once the checkpoint course has one.
+  Checkpoints::HideArrow();
   if (menu) menu->gameIsPaused = true;
   // May show an interstitial at once, which hides the panel until it ends.
   if (Manager_Ads* ads = Manager_Ads::instance()) ads->ChangeToPauseBehaviour();
@@ -54,7 +55,8 @@ void GUI_GameMenu::Pause() {
 void GUI_GameMenu::Resume() {
   Manager_GameMenu* menu = Manager_GameMenu::instance();
   if (Manager_Drive* drive = Manager_Drive::instance()) drive->Resume();
-  // The checkpoint arrow shows again here once the checkpoint course has one.
+  // Shown again, the arrow starts its turn from the camera's forward direction.
+  Checkpoints::ShowArrow();
   if (pnPause) pnPause->SetActive(false);
   if (menu) menu->Unmute();
   if (menu) menu->gameIsPaused = false;

@@ -9,7 +9,9 @@
 #include "menus/manager_game_menu.h"
 #include "menus/manager_workshop.h"
 #include "menus/game_menu_references.h"
+#include "menus/tunnel_reverb.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_traits.h"
@@ -42,6 +44,7 @@ void RegisterGameMenuComponents(engine::ComponentRegistry& r) {
       .Field("carSpawnPoint2GamePosition", &Manager_Workshop::carSpawnPoint2GamePosition)
       .Field("carSpawnPoint2GameRotation", &Manager_Workshop::carSpawnPoint2GameRotation);
   r.Register<Manager_CrossPromotion>("Manager_CrossPromotion");
+  r.Register<TunnelReverb>("TunnelReverb");
   r.Register<Data_GameMenu>("Data_GameMenu");
   r.Register<GUI_GameMenu>("GUI_GameMenu")
       .Field("pnPause", &GUI_GameMenu::pnPause)

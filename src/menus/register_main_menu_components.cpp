@@ -7,8 +7,12 @@
 #include "menus/gui_main_menu.h"
 #include "menus/gui_main_menu_buttons.h"
 #include "menus/manager_main_menu.h"
+#include "menus/menu_car_turntable.h"
 #include "menus/product_name_label.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/field_traits.h"
+#include "platform/render/model_renderer.h"
 #include "platform/ui/ui_callback.h"
 
 namespace tarmac {
@@ -57,6 +61,11 @@ void RegisterMainMenuComponents(engine::ComponentRegistry& r) {
       .Field("lbGameTitle", &GUI_MainMenu::lbGameTitle);
   r.Register<GUI_MainMenuButtons>("GUI_MainMenuButtons").Custom("mainMenuButton", ReadButtonCode);
   r.Register<ProductNameLabel>("ProductNameLabel");
+  r.Register<MenuCarTurntable>("MenuCarTurntable")
+      .Field("body", &MenuCarTurntable::body)
+      .Field("defaultCarColor", &MenuCarTurntable::defaultCarColor)
+      .Field("degreesPerSecond", &MenuCarTurntable::degreesPerSecond)
+      .Field("turnSeconds", &MenuCarTurntable::turnSeconds);
 
   using M = GUI_MainMenu;
   engine::UIMethodTable::Register<M>("GUI_MainMenu", "ShowMainMenu", &M::ShowMainMenu);

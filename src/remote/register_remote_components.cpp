@@ -1,5 +1,6 @@
 #include "remote/register_remote_components.h"
 
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 #include "remote/config_analytics.h"

@@ -1,5 +1,7 @@
 #include "vehicle/car_audio_player.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -9,7 +11,9 @@ namespace tarmac {
 
 void CarAudioPlayer::Awake() {
   engine_ = MakeLoop(engineClip);
+  engineOff_ = MakeLoop(engineOffLoadClip);
   skid_ = MakeLoop(skidClip);
+  wind_ = MakeLoop(windClip);
   audio_ = GetComponent<engine::VehicleAudio>();
   if (auto* audio = audio_.Get()) audio->SetOutput(this, this);
 }
@@ -19,15 +23,18 @@ engine::AudioSource* CarAudioPlayer::MakeLoop(const std::string& clip) {
   source->playOnAwake = false;
   source->SetLoop(true);
   source->SetSpatialBlend(1.0f);
+  // Full volume out to the chase camera's distance: the player's own car is the loudest
+  // thing in the mix, and it fades only for cars heard from further away.
+  source->SetDistances(FULL_VOLUME_DISTANCE_M, source->maxDistance());
   source->SetVolume(0.0f);
   source->SetClip(engine::AudioSystem::Of(engine()).GetClip(clip, engine().assetDir()));
   return source;
 }
 
 void CarAudioPlayer::Start() {
-  // Both loops run from the start; silence is a volume of 0, so a skid needs no restart.
-  if (auto* source = engine_.Get()) source->Play();
-  if (auto* source = skid_.Get()) source->Play();
+  // The loops run from the start; silence is a volume of 0, so a skid needs no restart.
+  for (auto* source : {engine_.Get(), engineOff_.Get(), skid_.Get(), wind_.Get()})
+    if (source) source->Play();
 }
 
 void CarAudioPlayer::OnDestroy() {
@@ -35,9 +42,26 @@ void CarAudioPlayer::OnDestroy() {
 }
 
 void CarAudioPlayer::SetEngineSound(float pitch, float volume) {
-  if (auto* source = engine_.Get()) {
+  for (auto* source : {engine_.Get(), engineOff_.Get()})
+    if (source) source->SetPitch(pitch);
+  engineLevel_ = volume;
+  MixEngine();
+}
+
+void CarAudioPlayer::SetEngineLoad(float load) {
+  load_ = std::clamp(load, 0.0f, 1.0f);
+  MixEngine();
+}
+
+void CarAudioPlayer::MixEngine() {
+  if (auto* source = engine_.Get()) source->SetVolume(engineLevel_ * engineVolume * (0.3f + 0.7f * load_));
+  if (auto* source = engineOff_.Get()) source->SetVolume(engineLevel_ * engineOffLoadVolume * (1.0f - load_));
+}
+
+void CarAudioPlayer::SetWindSound(float volume, float pitch) {
+  if (auto* source = wind_.Get()) {
     source->SetPitch(pitch);
-    source->SetVolume(volume * engineVolume);
+    source->SetVolume(volume * windVolume);
   }
 }
 

@@ -30,6 +30,10 @@ const Color INDICATOR(1.0f, 0.55f, 0.1f, 1);
 const Color SEAT(0.13f, 0.13f, 0.14f, 1);
 const Color DASH(0.09f, 0.09f, 0.1f, 1);
 
+// The model's origin stands this high above the car's own origin (the templates' "Model").
+constexpr float MODEL_HEIGHT = 0.57f;
+constexpr int ARCH_PIECES = 7;
+
 struct CarShape {
   float halfWidth;
   float length;     // bumper to bumper
@@ -139,6 +143,29 @@ CarShape Van() {
   return s;
 }
 
+CarShape Suv() {
+  CarShape s;
+  s.halfWidth = 0.9f;
+  s.length = 4.45f;
+  s.frontZ = 2.2f;
+  s.frontAxle = 1.35f;
+  s.rearAxle = -1.35f;
+  s.wheelRadius = 0.36f;
+  s.sillY = -0.2f;
+  s.beltY = 0.05f;
+  s.upper = {{-2.25f, 0.05f}, {2.18f, 0.05f}, {2.22f, 0.25f}, {2.05f, 0.46f},
+             {1.5f, 0.56f},   {0.7f, 0.63f},  {-2.1f, 0.67f}, {-2.27f, 0.4f}};
+  s.glass = {{0.75f, 0.61f}, {0.05f, 1.12f}, {-1.92f, 1.12f}, {-2.1f, 0.65f}};
+  s.glassHalfWidth = 0.84f;
+  s.glassInset = 0.1f;
+  s.roofFront = 0.02f;
+  s.roofBack = -1.96f;
+  s.roofY = 1.12f;
+  s.driverX = -0.4f;
+  s.dashZ = 0.62f;
+  return s;
+}
+
 // Where the wheels stand, with the arch gap around each.
 float ArchHalf(const CarShape& s) { return s.wheelRadius + 0.07f; }
 
@@ -186,6 +213,22 @@ engine::MeshData Body(const CarShape& s) {
     b.Box(Vec3(0, s.roofY + 0.02f, (s.roofFront + s.roofBack) * 0.5f), Vec3(w, 0.04f, s.roofFront - s.roofBack),
           PAINT, 0, true);
   }
+  // A dark lip round the top of each wheel opening, so the arches read from the side.
+  const float axleY = s.wheelRadius - MODEL_HEIGHT;
+  for (float axle : {s.frontAxle, s.rearAxle})
+    for (float side : {-1.0f, 1.0f})
+      for (int k = 0; k < ARCH_PIECES; ++k) {
+        const float angle = 3.14159265f * (k + 0.5f) / ARCH_PIECES;
+        const float r = a + 0.025f;
+        const float y = axleY + r * std::sin(angle);
+        if (y < s.sillY) continue;
+        Mat4 m = glm::translate(Mat4(1), Vec3(side * (s.halfWidth + 0.005f), y, axle + r * std::cos(angle)));
+        m = glm::rotate(m, 3.14159265f * 0.5f - angle, Vec3(1, 0, 0));
+        b.Box(m, Vec3(0.05f, 0.06f, 2 * r * std::sin(3.14159265f / (2 * ARCH_PIECES)) + 0.02f), TRIM);
+      }
+  // Bumpers a little proud of the body, front and back.
+  b.Box(Vec3(0, s.sillY + 0.09f, s.frontZ - 0.02f), Vec3(s.halfWidth * 2 + 0.02f, 0.16f, 0.12f), TRIM, 0, true);
+  b.Box(Vec3(0, s.sillY + 0.09f, rearZ + 0.02f), Vec3(s.halfWidth * 2 + 0.02f, 0.16f, 0.12f), TRIM, 0, true);
   // Mirrors by the windscreen's foot, a grille and number plates.
   float mirrorZ = s.glass[0].x - 0.15f;
   float mirrorY = s.glass[0].y + 0.08f;
@@ -200,6 +243,32 @@ engine::MeshData Body(const CarShape& s) {
 engine::MeshData Windows(const CarShape& s) {
   engine::MeshBuilder b;
   b.ExtrudeProfile(s.glass, s.glassHalfWidth, GLASS, Mat4(1), s.glassInset);
+  return b.Finish();
+}
+
+// The windows after a hard crash: frosted glass with a star of cracks on the windscreen.
+engine::MeshData CrackedWindows(const CarShape& s) {
+  engine::MeshBuilder b;
+  b.ExtrudeProfile(s.glass, s.glassHalfWidth, Color(0.42f, 0.47f, 0.52f, 1), Mat4(1), s.glassInset);
+  const Vec2 foot = s.glass[0], top = s.glass[1];
+  const Vec3 along = glm::normalize(Vec3(0, top.y - foot.y, top.x - foot.x));
+  const Vec3 across(1, 0, 0);
+  const Vec3 out = glm::normalize(glm::cross(along, across));
+  const Vec3 outward = out.z > 0 ? out : -out;
+  const Vec3 centre = Vec3(s.driverX * 0.6f, foot.y, foot.x) + along * (glm::length(top - foot) * 0.45f) + outward * 0.012f;
+  Mat4 plane(1);
+  plane[0] = engine::Vec4(across, 0);
+  plane[1] = engine::Vec4(along, 0);
+  plane[2] = engine::Vec4(outward, 0);
+  plane[3] = engine::Vec4(centre, 1);
+  const Color crack(0.9f, 0.93f, 0.95f, 1);
+  const float lengths[] = {0.32f, 0.22f, 0.38f, 0.26f, 0.3f, 0.2f, 0.35f};
+  for (int k = 0; k < 7; ++k) {
+    const float angle = 2 * 3.14159265f * (k + 0.2f * (k % 3)) / 7;
+    const float len = lengths[k];
+    Mat4 m = glm::rotate(plane, angle, Vec3(0, 0, 1));
+    b.Box(glm::translate(m, Vec3(len * 0.5f, 0, 0)), Vec3(len, 0.012f, 0.004f), crack);
+  }
   return b.Finish();
 }
 
@@ -239,21 +308,49 @@ engine::MeshData Interior(const CarShape& s) {
   return b.Finish();
 }
 
-// A tyre with its axle along X and a light rim on the outer (+X) face; a wheel on the
-// left is mirrored by its object's scale or turned 180 degrees.
+// A tyre with its axle along X, the same seen from either side: a dark tread, grey
+// sidewalls, and on both faces a silver rim set into the tyre with five spokes and a hub
+// cap. Being symmetric, a wheel on the left reads the same turned 180 degrees or
+// mirrored; every face is closed, so no camera looks into the tyre.
 engine::MeshData Wheel(float radius, float width) {
   engine::MeshBuilder b;
-  Mat4 toX = glm::rotate(Mat4(1), glm::radians(90.0f), Vec3(0, 0, 1));
-  engine::MeshBuilder tyre;
-  tyre.Cylinder(Vec3(0, -width * 0.5f, 0), radius, width, 12, Color(0.07f, 0.07f, 0.075f, 1));
-  b.Append(tyre.Finish(), toX);
-  engine::MeshBuilder rim;
-  rim.Cylinder(Vec3(0, -width * 0.5f + 0.01f, 0), radius * 0.62f, width - 0.005f, 8, Color(0.72f, 0.73f, 0.75f, 1));
-  b.Append(rim.Finish(), glm::translate(Mat4(1), Vec3(-0.005f, 0, 0)) * toX);
-  engine::MeshBuilder hub;
-  hub.Box(Vec3(0), Vec3(0.02f, radius * 0.9f, 0.08f), Color(0.35f, 0.36f, 0.38f, 1), 0, true);
-  hub.Box(Vec3(0), Vec3(0.02f, 0.08f, radius * 0.9f), Color(0.35f, 0.36f, 0.38f, 1), 0, true);
-  b.Append(hub.Finish(), glm::translate(Mat4(1), Vec3(width * 0.5f, 0, 0)));
+  constexpr int SEGMENTS = 14;
+  constexpr int SPOKES = 5;
+  const Color tread(0.06f, 0.06f, 0.065f, 1), wall(0.16f, 0.16f, 0.17f, 1);
+  const Color rimColor(0.78f, 0.79f, 0.81f, 1), rimShade(0.45f, 0.46f, 0.48f, 1);
+  const Color hole(0.03f, 0.03f, 0.035f, 1), cap(0.6f, 0.61f, 0.63f, 1);
+  const float half = width * 0.5f;
+  const float rimR = radius * 0.64f;
+  const float recess = 0.035f;
+  const float pi = 3.14159265f;
+  auto at = [](float x, float r, float a) { return Vec3(x, r * std::cos(a), r * std::sin(a)); };
+  for (int i = 0; i < SEGMENTS; ++i) {
+    const float a0 = 2 * pi * i / SEGMENTS, a1 = 2 * pi * (i + 1) / SEGMENTS, am = (a0 + a1) * 0.5f;
+    const Vec3 radial(0, std::cos(am), std::sin(am));
+    b.Quad(at(-half, radius, a0), at(half, radius, a0), at(half, radius, a1), at(-half, radius, a1), tread, radial);
+    for (float side : {-1.0f, 1.0f}) {
+      const float face = side * half, inner = side * (half - recess);
+      b.Quad(at(face, radius, a0), at(face, radius, a1), at(face, rimR, a1), at(face, rimR, a0), wall,
+             Vec3(side, 0, 0));
+      // The rim's lip, seen where the disc sits back from the sidewall.
+      b.Quad(at(face, rimR, a0), at(face, rimR, a1), at(inner, rimR, a1), at(inner, rimR, a0), rimShade, -radial);
+      b.Tri(Vec3(inner, 0, 0), at(inner, rimR, a0), at(inner, rimR, a1), rimColor, Vec3(side, 0, 0));
+    }
+  }
+  // Dark openings between the spokes and a hub cap, just proud of each disc.
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (half - recess + 0.004f);
+    for (int k = 0; k < SPOKES; ++k) {
+      const float a = 2 * pi * (k + 0.5f) / SPOKES, spread = pi / SPOKES * 0.55f;
+      b.Quad(at(x, rimR * 0.42f, a - spread * 0.6f), at(x, rimR * 0.42f, a + spread * 0.6f),
+             at(x, rimR * 0.86f, a + spread), at(x, rimR * 0.86f, a - spread), hole, Vec3(side, 0, 0));
+    }
+    const float capX = side * (half - recess + 0.012f);
+    for (int i = 0; i < 6; ++i) {
+      const float a0 = 2 * pi * i / 6, a1 = 2 * pi * (i + 1) / 6;
+      b.Tri(Vec3(capX, 0, 0), at(capX, rimR * 0.22f, a0), at(capX, rimR * 0.22f, a1), cap, Vec3(side, 0, 0));
+    }
+  }
   return b.Finish();
 }
 
@@ -274,10 +371,53 @@ engine::MeshData SteeringWheel() {
   return b.Finish();
 }
 
+// A round dial in the x-y plane facing the driver (-Z): a dark face, a light bezel and
+// ticks over the needle's 240-degree sweep, the last two red.
+engine::MeshData GaugeFace(float radius) {
+  engine::MeshBuilder b;
+  constexpr int SEGMENTS = 16;
+  constexpr int TICKS = 9;
+  const float pi = 3.14159265f;
+  const Vec3 toDriver(0, 0, -1);
+  auto at = [](float r, float a, float z) { return Vec3(r * std::sin(a), r * std::cos(a), z); };
+  for (int i = 0; i < SEGMENTS; ++i) {
+    const float a0 = 2 * pi * i / SEGMENTS, a1 = 2 * pi * (i + 1) / SEGMENTS;
+    b.Tri(Vec3(0), at(radius, a0, 0), at(radius, a1, 0), Color(0.04f, 0.04f, 0.05f, 1), toDriver);
+    b.Quad(at(radius, a0, -0.002f), at(radius, a1, -0.002f), at(radius * 1.12f, a1, -0.002f),
+           at(radius * 1.12f, a0, -0.002f), CHROME, toDriver);
+  }
+  for (int k = 0; k < TICKS; ++k) {
+    const float deg = -120.0f + 240.0f * k / (TICKS - 1);
+    Mat4 m = glm::rotate(glm::translate(Mat4(1), at(radius * 0.85f, glm::radians(deg), -0.003f)), -glm::radians(deg),
+                         Vec3(0, 0, 1));
+    const Color c = k >= TICKS - 2 ? Color(0.9f, 0.15f, 0.1f, 1) : Color(0.9f, 0.9f, 0.92f, 1);
+    b.Box(m, Vec3(radius * 0.06f, radius * 0.22f, 0.002f), c);
+  }
+  return b.Finish();
+}
+
+// A needle from the dial's centre pointing up (+Y), turned by its local z angle.
+engine::MeshData GaugeNeedle(float length) {
+  engine::MeshBuilder b;
+  b.Box(glm::translate(Mat4(1), Vec3(0, length * 0.4f, -0.006f)), Vec3(0.006f, length, 0.003f),
+        Color(1.0f, 0.45f, 0.1f, 1));
+  b.Box(glm::translate(Mat4(1), Vec3(0, 0, -0.007f)), Vec3(0.014f, 0.014f, 0.004f), Color(0.2f, 0.2f, 0.22f, 1));
+  return b.Finish();
+}
+
+// The instrument hood over the dials: a dark brow on the dashboard.
+engine::MeshData GaugeHood() {
+  engine::MeshBuilder b;
+  b.Box(glm::translate(Mat4(1), Vec3(0, 0.085f, 0.02f)), Vec3(0.34f, 0.02f, 0.1f), DASH);
+  b.Box(glm::translate(Mat4(1), Vec3(0, 0, 0.03f)), Vec3(0.34f, 0.17f, 0.02f), DASH);
+  return b.Finish();
+}
+
 void AddShape(engine::ModelLibrary& lib, const std::string& name, CarShape (*shape)()) {
   std::string base = "car/" + name + "/";
   lib.Add(base + "body", [shape] { return Body(shape()); });
   lib.Add(base + "windows", [shape] { return Windows(shape()); });
+  lib.Add(base + "windows_cracked", [shape] { return CrackedWindows(shape()); });
   lib.Add(base + "lamps", [shape] { return Lamps(shape()); });
   lib.Add(base + "interior", [shape] { return Interior(shape()); });
   lib.Add(base + "wheel", [shape] {
@@ -293,7 +433,18 @@ void AddCarModels(engine::ModelLibrary& lib) {
   AddShape(lib, "sedan", Sedan);
   AddShape(lib, "hatch", Hatch);
   AddShape(lib, "van", Van);
+  AddShape(lib, "suv", Suv);
   lib.Add("car/steering_wheel", SteeringWheel);
+  lib.Add("car/gauge_face", [] { return GaugeFace(0.065f); });
+  lib.Add("car/gauge_needle", [] { return GaugeNeedle(0.055f); });
+  lib.Add("car/gauge_hood", GaugeHood);
+  // The stand the menu shows the player's car on: a low dark disc with a light rim.
+  lib.Add("car/display_stand", [] {
+    engine::MeshBuilder b;
+    b.Cylinder(Vec3(0, -0.02f, 0), 2.9f, 0.1f, 32, Color(0.55f, 0.57f, 0.6f, 1));
+    b.Cylinder(Vec3(0, 0.0f, 0), 2.7f, 0.1f, 32, Color(0.2f, 0.21f, 0.24f, 1));
+    return b.Finish();
+  });
   // The lamp a brake-light object shows while the car brakes: bright, just behind the tail lamp.
   lib.Add("car/brake_light", [] {
     engine::MeshBuilder b;

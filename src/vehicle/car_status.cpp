@@ -1,6 +1,8 @@
 #include "vehicle/car_status.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 #include <optional>
 
 #include "platform/core/engine.h"
@@ -112,17 +114,36 @@ float CarStatus::GetRevs01Range() const {
 }
 
 Color CarStatus::LoadCarMaterialColor() {
-  engine::ScrambledPreferenceStore& store = engine::Preferences::Of(engine()).scrambled();
-  // Each channel falls back on its own: a lost red keeps the stored green and blue.
-  currentCarColor = Color(store.GetFloat(KEY_CAR_CURRENT_COLOR_R, defaultCarColor.x),
-                          store.GetFloat(KEY_CAR_CURRENT_COLOR_G, defaultCarColor.y),
-                          store.GetFloat(KEY_CAR_CURRENT_COLOR_B, defaultCarColor.z), 1.0f);
+  currentCarColor = ReadStoredCarColor(engine(), defaultCarColor);
+  currentCarColor.w = 1.0f;
   PreviewCarMaterialColor(currentCarColor);
   return currentCarColor;
 }
 
-void CarStatus::SetCarMaterialColor(const Color& color) {
-  engine::ScrambledPreferenceStore& store = engine::Preferences::Of(engine()).scrambled();
+Color CarStatus::ReadStoredCarColor(engine::Engine& engine, const Color& fallback) {
+  engine::ScrambledPreferenceStore& store = engine::Preferences::Of(engine).scrambled();
+  // A channel never stored falls back on its own; a stored one that is tampered with
+  // (read as NaN) or out of range spoils the whole colour, since a mix of it and the
+  // default is no colour the player chose.
+  const char* keys[3] = {KEY_CAR_CURRENT_COLOR_R, KEY_CAR_CURRENT_COLOR_G, KEY_CAR_CURRENT_COLOR_B};
+  Color color(fallback.x, fallback.y, fallback.z, 1.0f);
+  bool valid = true;
+  for (int i = 0; i < 3; ++i) {
+    if (!store.HasKey(keys[i])) continue;
+    const float c = store.GetFloat(keys[i], std::numeric_limits<float>::quiet_NaN());
+    valid = valid && std::isfinite(c) && c >= 0.0f && c <= 1.0f;
+    color[i] = c;
+  }
+  if (valid) return color;
+  engine::Log::Warning("The stored car colour (" + std::to_string(color.x) + ", " + std::to_string(color.y) + ", " +
+                       std::to_string(color.z) + ") is corrupt or out of range: the car keeps its own colour");
+  return Color(fallback.x, fallback.y, fallback.z, 1.0f);
+}
+
+void CarStatus::SetCarMaterialColor(const Color& color) { StoreCarMaterialColor(engine(), color); }
+
+void CarStatus::StoreCarMaterialColor(engine::Engine& engine, const Color& color) {
+  engine::ScrambledPreferenceStore& store = engine::Preferences::Of(engine).scrambled();
   store.SetFloat(KEY_CAR_CURRENT_COLOR_R, color.x);
   store.SetFloat(KEY_CAR_CURRENT_COLOR_G, color.y);
   store.SetFloat(KEY_CAR_CURRENT_COLOR_B, color.z);

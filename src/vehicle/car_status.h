@@ -74,9 +74,15 @@ class CarStatus : public engine::Component {
   // 0 at 500 revs below idle, 1 at the gear-up revs; not clamped.
   float GetRevs01Range() const;
 
+  // The stored colour, shown on the body; a stored colour that is corrupt or out of
+  // range reads as defaultCarColor (with a warning).
   engine::Color LoadCarMaterialColor();
   // Stores red, green and blue; the body keeps what it shows.
   void SetCarMaterialColor(const engine::Color& color);
+  // The one place the car colour is written (also when no car is there to show it).
+  static void StoreCarMaterialColor(engine::Engine& engine, const engine::Color& color);
+  // The stored colour, or `fallback` when none is stored or it is corrupt or out of range.
+  static engine::Color ReadStoredCarColor(engine::Engine& engine, const engine::Color& fallback);
   void PreviewCarMaterialColor(const engine::Color& color);
   engine::Color GetCarMaterialColor() const;
   void OverWriteDefaultColor();

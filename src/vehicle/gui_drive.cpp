@@ -1,6 +1,7 @@
 #include "vehicle/gui_drive.h"
 
 #include "ads/manager_ads.h"
+#include "game_base/converter.h"
 #include "game_base/game_pause.h"
 #include "game_base/manager_player_settings.h"
 #include "platform/core/log.h"
@@ -184,7 +185,9 @@ void GUI_Drive::RefreshUnits() {
   }
   if (!text) return;
   if (engine::UILabel* label = lbSpeedUnit.Get()) label->text = text;
-  if (engine::UILabel* label = lbOdometerUnit.Get()) label->text = text;
+  // The odometer counts distance: kilometres or miles.
+  if (engine::UILabel* label = lbOdometerUnit.Get())
+    label->text = settings->GetUnits() == Manager_PlayerSettings::Units::MPH ? Converter::UNITS_MI : Converter::UNITS_KM;
 }
 
 void GUI_Drive::ResetCarHelpers() {

@@ -1,5 +1,6 @@
 #include "vehicle/register_camera_components.h"
 
+#include "platform/core/component_registration.h"
 #include "platform/core/field_traits.h"
 #include "platform/render/camera.h"
 #include "vehicle/car_camera_position.h"

@@ -1,5 +1,6 @@
 #include "vehicle/register_drive_components.h"
 
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 #include "platform/input/key_code.h"
@@ -9,23 +10,60 @@
 #include "platform/ui/ui_toggle.h"
 #include "platform/ui/ui_widget.h"
 #include "platform/vehicle/vehicle_physics.h"
+#include "platform/render/material.h"
 #include "platform/render/model_library.h"
+#include "platform/render/model_renderer.h"
+#include "platform/ui/ui_callback.h"
+#include "vehicle/arrow.h"
+#include "vehicle/billboard.h"
 #include "vehicle/car_audio_player.h"
+#include "vehicle/car_damage_look.h"
 #include "vehicle/car_models.h"
 #include "vehicle/car_status.h"
 #include "vehicle/car_steering_wheel.h"
 #include "vehicle/cars_colors.h"
+#include "vehicle/cockpit_gauges.h"
+#include "vehicle/skid_marks.h"
+#include "vehicle/checkpoints.h"
 #include "vehicle/config_car_loader.h"
+#include "vehicle/crashable.h"
+#include "vehicle/crashable_watch.h"
 #include "vehicle/desktop_drive_controls.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/gui_drive_buttons.h"
 #include "vehicle/manager_car_loader.h"
+#include "vehicle/lap_timer.h"
+#include "vehicle/limit_rotation.h"
 #include "vehicle/manager_drive.h"
+#include "vehicle/odometer.h"
 #include "vehicle/paint_car.h"
 #include "vehicle/register_camera_components.h"
+#include "vehicle/rotate.h"
+#include "vehicle/traffic_attach_test.h"
 #include "vehicle/vehicle_varnel_input.h"
 
 namespace tarmac {
+
+namespace {
+
+// `carMaterial`: one material a renderer, each {"name": ..., "color": [r, g, b, a]}.
+bool ReadCarMaterials(PaintCar& paint, const nlohmann::json& j, engine::FieldContext& ctx, std::string& err) {
+  if (!j.is_array()) return err = "expected an array of materials", false;
+  paint.carMaterial.clear();
+  for (const nlohmann::json& m : j) {
+    if (!m.is_object()) return err = "expected a material object", false;
+    auto material = engine::Material::Create(m.value("name", std::string("CarPaint")));
+    if (m.contains("color")) {
+      engine::Color color(1);
+      if (!engine::FieldTraits<engine::Color>::Read(m["color"], color, ctx, err)) return false;
+      material->SetMainColor(color);
+    }
+    paint.carMaterial.push_back(std::move(material));
+  }
+  return true;
+}
+
+}  // namespace
 
 void RegisterDriveComponents(engine::ComponentRegistry& r) {
   // The player car's and the traffic cars' models, which their templates name.
@@ -62,6 +100,24 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("thirdPersionCameraDistance", &CarStatus::thirdPersionCameraDistance)
       .Field("thirdPersonCameraHeight", &CarStatus::thirdPersonCameraHeight);
 
+  r.Register<CarDamageLook>("CarDamageLook")
+      .Field("body", &CarDamageLook::body)
+      .Field("windows", &CarDamageLook::windows)
+      .Field("crackedWindowsModel", &CarDamageLook::crackedWindowsModel)
+      .Field("crackAtM", &CarDamageLook::crackAtM);
+  r.Register<SkidMarks>("SkidMarks")
+      .Field("minSlipRatio", &SkidMarks::minSlipRatio)
+      .Field("minSlipAngleDeg", &SkidMarks::minSlipAngleDeg)
+      .Field("minSpeedMps", &SkidMarks::minSpeedMps)
+      .Field("markWidthM", &SkidMarks::markWidthM)
+      .Field("minSegmentM", &SkidMarks::minSegmentM);
+  r.Register<CockpitGauges>("CockpitGauges")
+      .Field("speedNeedle", &CockpitGauges::speedNeedle)
+      .Field("revNeedle", &CockpitGauges::revNeedle)
+      .Field("fullScaleSpeedKmh", &CockpitGauges::fullScaleSpeedKmh)
+      .Field("restAngle", &CockpitGauges::restAngle)
+      .Field("sweepAngle", &CockpitGauges::sweepAngle);
+
   r.Register<CarAudioPlayer>("CarAudioPlayer")
       .Field("engineClip", &CarAudioPlayer::engineClip)
       .Field("skidClip", &CarAudioPlayer::skidClip)
@@ -89,12 +145,40 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
   // The paint of the cars that the references' traffic spawner makes.
   engine::EnumNames::Register<PaintCar::PaintGroup>({"paintGroup0", "paintGroup1", "paintGroup2"});
   engine::EnumNames::Register<CarsColors::ColorGroups>({"colorGroup0", "colorGroup1", "colorGroup2"});
-  r.Register<PaintCar>("PaintCar").Field("carRenderer", &PaintCar::carRenderer).Field("paintGroup", &PaintCar::paintGroup);
+  r.Register<PaintCar>("PaintCar")
+      .Field("carRenderer", &PaintCar::carRenderer)
+      .Field("paintGroup", &PaintCar::paintGroup)
+      .Custom("carMaterial", ReadCarMaterials);
   r.Register<CarsColors>("CarsColors")
       .Field("colorGroup0", &CarsColors::colorGroup0)
       .Field("colorGroup1", &CarsColors::colorGroup1)
       .Field("colorGroup2", &CarsColors::colorGroup2)
       .Field("colorGroups", &CarsColors::colorGroups);
+
+  // The checkpoint course, the HUD's lap clock and odometer, the world's small behaviours.
+  r.Register<Checkpoints>("Checkpoints").Field("arrow", &Checkpoints::arrow);
+  r.Register<Waypoint>("Waypoint");
+  r.Register<Arrow>("Arrow")
+      .Field("rotationSpeed", &Arrow::rotationSpeed)
+      .Field("offsetFromCamera", &Arrow::offsetFromCamera);
+  r.Register<LapTimer>("LapTimer")
+      .Field("pnLap", &LapTimer::pnLap)
+      .Field("lbLapTime", &LapTimer::lbLapTime)
+      .Field("lbBestLap", &LapTimer::lbBestLap);
+  r.Register<Odometer>("Odometer").Field("lbOdometer", &Odometer::lbOdometer).Field("guiDrive", &Odometer::guiDrive);
+  r.Register<Crashable>("Crashable")
+      .Field("crashSound", &Crashable::crashSoundName)
+      .Field("resetDistance", &Crashable::resetDistance)
+      .Field("mass", &Crashable::mass)
+      .Field("respawnable", &Crashable::respawnable)
+      .Field("isPlane", &Crashable::isPlane)
+      .Field("onCrash", &Crashable::onCrash)
+      .Field("onReset", &Crashable::onReset);
+  r.Register<CrashableWatch>("CrashableWatch");
+  r.Register<Rotate>("Rotate");
+  r.Register<Billboard>("Billboard");
+  r.Register<LimitRotation>("LimitRotation");
+  r.Register<TrafficAttachTest>("TrafficAttachTest");
 }
 
 }  // namespace tarmac

@@ -46,7 +46,11 @@ void VehicleVarnelCameraController::LateUpdate() {
   // its target, and without a reset the follow would head along the world's +z and
   // measure the jump to the car as speed.
   if (mode != m_prevMode || target.Get() != m_followedTarget) {
+    const bool newTarget = target.Get() != m_followedTarget;
     ResetCamera();
+    // A new car is a cut: the chase camera starts at rest behind it instead of swinging
+    // in from wherever the scene left the camera.
+    if (newTarget && mode == Mode::SmoothFollow) SnapBehindTarget();
     m_prevMode = mode;
   }
   const float dt = engine().time().deltaTime();
@@ -62,6 +66,17 @@ void VehicleVarnelCameraController::DoFixed() {
   if (!p) p = target.Get();
   if (!p) return;
   m_transform->SetPositionAndRotation(p->transform().position(), p->transform().rotation());
+}
+
+void VehicleVarnelCameraController::SnapBehindTarget() {
+  engine::GameObject* t = target.Get();
+  if (!t) return;
+  const CameraSmoothFollowSettings& s = smoothFollowSettings;
+  const engine::Vec3 targetPos = t->transform().position();
+  engine::Vec3 pos = targetPos - (engine::AngleAxis(m_smoothTargetAngle, {0, 1, 0}) * engine::Vec3(0, 0, 1)) * s.distance;
+  pos.y = targetPos.y + s.height;
+  m_transform->SetPosition(pos);
+  m_transform->LookAt(targetPos + engine::Vec3(0, 1, 0) * (s.height * s.viewHeightRatio));
 }
 
 void VehicleVarnelCameraController::DoSmoothFollow(float dt) {

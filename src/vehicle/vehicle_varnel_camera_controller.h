@@ -51,6 +51,8 @@ class VehicleVarnelCameraController : public engine::Component {
   void LateUpdate() override;
   // Starts the follow over from the target's current placement (only with a target).
   void ResetCamera();
+  // Puts the chase camera at rest behind the target, level with its follow height.
+  void SnapBehindTarget();
 
   // Read by tests and the HUD; written only by the controller.
   float orbitX() const { return m_orbitX; }

@@ -88,18 +88,24 @@ engine::MeshData Hoarding(int palette) {
   engine::MeshBuilder b;
   for (float x : {-2.6f, 2.6f}) b.Box(Vec3(x, 2.6f, -0.1f), Vec3(0.22f, 5.2f, 0.22f), METAL);
   b.Box(Vec3(0, 6.3f, -0.15f), Vec3(8.4f, 3.6f, 0.2f), DARK_METAL, 0, true);
-  // Artwork: a background, a band, a headline block and a logo square.
-  const float z = -0.04f, x0 = -4.0f, y0 = 4.7f;
-  auto face = [&](float ax, float ay, float bx, float by, const Color& c, float dz) {
-    b.Quad(Vec3(x0 + ax, y0 + ay, z + dz), Vec3(x0 + bx, y0 + ay, z + dz), Vec3(x0 + bx, y0 + by, z + dz),
-           Vec3(x0 + ax, y0 + by, z + dz), c, Vec3(0, 0, 1));
-  };
-  face(0, 0, 8.0f, 3.2f, art[0], 0);
-  face(0, 0.35f, 8.0f, 1.05f, art[1], 0.01f);
-  face(0.5f, 1.5f, 5.0f, 2.8f, art[2], 0.01f);
-  face(0.8f, 1.75f, 4.7f, 2.15f, art[3], 0.02f);
-  face(5.6f, 1.5f, 7.5f, 2.9f, art[3], 0.01f);
-  face(5.9f, 1.8f, 7.2f, 2.6f, art[2], 0.02f);
+  // Artwork on both faces (traffic leaving the city sees the back): a background, a band,
+  // a headline block and a logo square, mirrored on the back so it reads the same way.
+  const float x0 = -4.0f, y0 = 4.7f;
+  for (float facing : {1.0f, -1.0f}) {
+    const float z = facing > 0 ? -0.04f : -0.26f;
+    auto face = [&](float ax, float ay, float bx, float by, const Color& c, float dz) {
+      if (facing < 0) ax = 8.0f - ax, bx = 8.0f - bx;
+      const float fz = z + dz * facing;
+      b.Quad(Vec3(x0 + ax, y0 + ay, fz), Vec3(x0 + bx, y0 + ay, fz), Vec3(x0 + bx, y0 + by, fz),
+             Vec3(x0 + ax, y0 + by, fz), c, Vec3(0, 0, facing));
+    };
+    face(0, 0, 8.0f, 3.2f, art[0], 0);
+    face(0, 0.35f, 8.0f, 1.05f, art[1], 0.01f);
+    face(0.5f, 1.5f, 5.0f, 2.8f, art[2], 0.01f);
+    face(0.8f, 1.75f, 4.7f, 2.15f, art[3], 0.02f);
+    face(5.6f, 1.5f, 7.5f, 2.9f, art[3], 0.01f);
+    face(5.9f, 1.8f, 7.2f, 2.6f, art[2], 0.02f);
+  }
   return b.Finish();
 }
 

@@ -6,6 +6,7 @@
 #include "world/world_colliders.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"

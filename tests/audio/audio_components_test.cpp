@@ -1,5 +1,6 @@
 // Audio components on game objects of a running (test-clock) engine.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "audio/audio_test_util.h"
 #include "platform/audio/audio_components.h"

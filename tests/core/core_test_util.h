@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/engine.h"
 #include "support/test_engine.h"
 

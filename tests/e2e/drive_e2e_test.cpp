@@ -18,6 +18,11 @@
 #include "vehicle/car_camera_position.h"
 #include "vehicle/car_status.h"
 #include "game_base/converter.h"
+#include "platform/render/mesh.h"
+#include "platform/render/model_library.h"
+#include "platform/render/model_renderer.h"
+#include "vehicle/car_damage_look.h"
+#include "vehicle/skid_marks.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
@@ -73,7 +78,7 @@ TEST_F(DriveE2E, GasTenSecondsShowsTheSpeedInBothUnitsThenBrakeStopsAndReverses)
   game->Step();
   const std::string mph = Shown("LbSpeed");
   EXPECT_EQ(Shown("LbSpeedUnit"), "MPH");
-  EXPECT_EQ(Shown("LbOdometerUnit"), "MPH");
+  EXPECT_EQ(Shown("LbOdometerUnit"), "MI");
   EXPECT_NEAR(std::stof(mph), std::stof(kmh) / 1.609f, 2.0f);
   std::printf("[ drive    ] after 10 s of gas the HUD shows %s KMH (%.2f m/s), %s MPH after the switch\n", kmh.c_str(),
               ms, mph.c_str());
@@ -133,14 +138,8 @@ TEST_F(DriveE2E, ResetLiftsAndLevelsTheCar) {
 
 TEST_F(DriveE2E, RepairRestoresADamagedBody) {
   auto* damage = car->GetComponent<engine::VehicleDamage>();
-  if (damage->vertices().empty()) {
-    // The body's mesh as the damage component works on it: a box around the car.
-    std::vector<engine::Vec3> box;
-    for (float x : {-0.85f, 0.85f})
-      for (float yy : {0.2f, 1.3f})
-        for (float z : {-2.0f, 2.0f}) box.push_back({x, yy, z});
-    damage->SetMeshVertices(box);
-  }
+  // The real car's damage works on its own body mesh.
+  ASSERT_FALSE(damage->vertices().empty()) << "the player car's damage has no body mesh to deform";
   // A hard knock on the front of the body, where its foremost vertex is.
   engine::Vec3 front = damage->vertices().front();
   for (const engine::Vec3& v : damage->vertices())
@@ -150,6 +149,55 @@ TEST_F(DriveE2E, RepairRestoresADamagedBody) {
   game->Play("0 click BtRepair\n", 0);
   ASSERT_TRUE(game->StepUntil([&] { return !damage->repairing; }, 600));
   EXPECT_LT(damage->MaxDeformationM(), 1e-4f);
+}
+
+// The dents are drawn: the body's own mesh moves where the car was hit, the glass cracks
+// past the threshold, and the repair button brings the drawn body and glass back.
+TEST_F(DriveE2E, DentsShowOnTheDrawnBodyAndTheRepairButtonRestoresThem) {
+  auto* damage = car->GetComponent<engine::VehicleDamage>();
+  auto* look = car->GetComponent<CarDamageLook>();
+  ASSERT_NE(look, nullptr);
+  ASSERT_FALSE(damage->vertices().empty()) << "the damage works on the drawn body's vertices";
+  engine::MeshRenderer* body = look->body.Get();
+  ASSERT_NE(body, nullptr);
+  auto shared = engine::ModelLibrary::Instance().Mesh("car/compact/body");
+  ASSERT_NE(body->mesh(), shared) << "the car dents a copy, not every car's body";
+  const std::vector<engine::Vertex> intact = body->mesh()->Data().vertices;
+  auto moved = [&] {
+    float most = 0;
+    const auto& now = body->mesh()->Data().vertices;
+    for (size_t i = 0; i < now.size() && i < intact.size(); ++i)
+      most = std::max(most, glm::length(now[i].position - intact[i].position));
+    return most;
+  };
+  // A hard knock on the front-left corner.
+  engine::Vec3 corner = damage->vertices().front();
+  for (const engine::Vec3& v : damage->vertices())
+    if (v.z - v.x > corner.z - corner.x) corner = v;
+  damage->ApplyImpact(corner, glm::normalize(engine::Vec3(1, 0, -1)), 30.0f);
+  game->Step(2);
+  EXPECT_GT(moved(), 0.08f);
+  EXPECT_TRUE(look->cracked());
+  EXPECT_EQ(look->windows->model(), "car/compact/windows_cracked");
+
+  game->Play("0 click BtRepair\n", 0);
+  ASSERT_TRUE(game->StepUntil([&] { return !damage->repairing; }, 600));
+  game->Step(2);
+  EXPECT_LT(moved(), 1e-3f);
+  EXPECT_FALSE(look->cracked());
+  EXPECT_EQ(look->windows->model(), "car/compact/windows");
+}
+
+// A handbrake turn at speed leaves tyre marks on the road, and no more than the pool holds.
+TEST_F(DriveE2E, AHandbrakeTurnLeavesBoundedSkidMarks) {
+  auto* marks = car->GetComponent<SkidMarks>();
+  ASSERT_NE(marks, nullptr);
+  EXPECT_EQ(marks->segmentsWritten(), 0) << "no marks from standing still";
+  game->Play("0 press BtGas\n+4.0 press BtHandbrake\n+0 keydown D\n+1.2 release BtHandbrake\n+0 keyup D\n"
+             "+0 release BtGas\n");
+  EXPECT_GT(marks->segmentsWritten(), 4);
+  EXPECT_LE(marks->segmentsAlive(), SkidMarks::MAX_SEGMENTS);
+  EXPECT_NE(game->Find("SkidMarks"), nullptr);
 }
 
 }  // namespace

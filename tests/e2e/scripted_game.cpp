@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/game_install.h"
+#include "platform/audio/audio_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/input_script.h"
 #include "platform/runtime/launch_options.h"
@@ -29,6 +30,8 @@ ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options
   engine().app().SetPersistentDataPath(dataDir.string());
   input_ = engine().AddSystem(std::make_unique<engine::Input>(&engine().time()));
   phone_ = std::make_unique<engine::PhoneEventRouter>(*input_, engine().app());
+  if (options.loopbackAudio)
+    engine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioBackend::Loopback, &engine().time()));
   engine::LaunchOptions launch;
   launch.headless = true;
   launch.title = options.title;

@@ -36,6 +36,8 @@ class ScriptedGame {
     // A physics world, as the executable's runner adds one: car bodies move and trigger
     // volumes (zone bands, the course's waypoints) report.
     bool physics = false;
+    // Sound mixed into memory (AudioSystem::Render), to hear what a player would.
+    bool loopbackAudio = false;
   };
 
   explicit ScriptedGame(const std::filesystem::path& dataDir) : ScriptedGame(dataDir, Options{}) {}

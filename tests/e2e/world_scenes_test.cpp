@@ -125,7 +125,7 @@ TEST_P(SpawnPoints, CarStaysOnItsWheelsOnTheRoad) {
 INSTANTIATE_TEST_SUITE_P(World, SpawnPoints,
                          ::testing::Values(SpawnCase{{CITY_A}, "SpawnPoint"}, SpawnCase{{CITY_B}, "SpawnPoint"},
                                            SpawnCase{{FOREST}, "SpawnPoint"},
-                                           SpawnCase{{CITY_B, CHECKPOINTS}, "CheckpointSpawnPoint"}));
+                                           SpawnCase{{CITY_B}, "CheckpointSpawnPoint"}));
 
 // Every lane of the world's graph, sampled every 8 m, lies on a road surface, and every
 // lane leads on to another (the network is one ring of zones with no dead ends).

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/field_traits.h"
 #include "vehicle/animation_curve.h"

@@ -1,6 +1,7 @@
 // The car status: read-outs for the HUD, the body colour and its store, the camera
 // anchors, the hand-over to the main camera and the interior steering wheels.
 #include <cmath>
+#include <limits>
 
 #include "drive_fixture.h"
 #include "platform/render/material.h"
@@ -117,6 +118,32 @@ TEST_F(CarStatusTest, AMissingChannelFallsBackAlone) {
   store().SetFloat("CarColorB", 0.9f);
   GameObject* car = CarWithBody();
   EXPECT_EQ(On<CarStatus>(car)->LoadCarMaterialColor(), Color(0.3f, 0.1f, 0.9f, 1.0f));
+}
+
+TEST_F(CarStatusTest, AStoredColourOutOfRangeReadsAsTheTemplatesOwnWithAWarning) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float r, g, b;
+  } cases[] = {{5.0f, 0.2f, 0.2f}, {0.2f, -0.1f, 0.2f}, {0.2f, 0.2f, nan}, {inf, 0.2f, 0.2f}, {1.0001f, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.r << ", " << c.g << ", " << c.b);
+    store().SetFloat(CarStatus::KEY_CAR_CURRENT_COLOR_R, c.r);
+    store().SetFloat(CarStatus::KEY_CAR_CURRENT_COLOR_G, c.g);
+    store().SetFloat(CarStatus::KEY_CAR_CURRENT_COLOR_B, c.b);
+    t.log.Clear();
+    GameObject* car = CarWithBody();
+    auto* status = On<CarStatus>(car);
+    const Color own(status->defaultCarColor.x, status->defaultCarColor.y, status->defaultCarColor.z, 1.0f);
+    EXPECT_EQ(status->GetCarMaterialColor(), own);
+    EXPECT_EQ(t.log.CountContaining("is corrupt or out of range"), 1);
+    t.engine().DestroyImmediate(car);
+  }
+  // The edges of the range are colours.
+  store().SetFloat(CarStatus::KEY_CAR_CURRENT_COLOR_R, 0.0f);
+  store().SetFloat(CarStatus::KEY_CAR_CURRENT_COLOR_G, 1.0f);
+  store().SetFloat(CarStatus::KEY_CAR_CURRENT_COLOR_B, 1.0f);
+  EXPECT_EQ(On<CarStatus>(CarWithBody())->GetCarMaterialColor(), Color(0, 1, 1, 1));
 }
 
 TEST_F(CarStatusTest, InteriorSteeringWheelTurnsWithTheFrontWheels) {

@@ -4,6 +4,7 @@
 // components, a car template in memory and (on request) the game's real HUD template.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <atomic>

@@ -85,7 +85,7 @@ TEST_F(GuiDriveTest, ReadoutsFollowTheCarInThePlayersUnit) {
   gui->Resume();
   Step();
   EXPECT_EQ(gui->lbSpeedUnit->text, "MPH");
-  EXPECT_EQ(gui->lbOdometerUnit->text, "MPH");
+  EXPECT_EQ(gui->lbOdometerUnit->text, "MI");
   EXPECT_EQ(gui->lbSpeed->text, Converter::MSToStringMPH(status->GetSpeedMSFloat(), false));
 }
 

@@ -7,6 +7,8 @@
 #include "app/info_zone.h"
 #include "app/manager_scenario_loader.h"
 #include "drive_fixture.h"
+#include "platform/core/component_registration.h"
+#include "platform/core/worker_pool.h"
 
 namespace tarmac::drive_test {
 namespace {

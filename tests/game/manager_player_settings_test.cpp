@@ -6,6 +6,7 @@
 
 #include "game_base/dont_destroy_on_load.h"
 #include "game_base/manager_player_settings.h"
+#include "platform/core/component_registration.h"
 #include "platform/storage/preferences.h"
 #include "platform/ui/ui_system.h"
 #include "scene_flow_fixture.h"

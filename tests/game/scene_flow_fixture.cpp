@@ -1,5 +1,7 @@
 #include "scene_flow_fixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ads/manager_ads.h"
 #include "game_base/dont_destroy_on_load.h"
 #include "platform/traffic/traffic_manager.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/component_registry.h"
 #include "platform/render/camera.h"

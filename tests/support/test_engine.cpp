@@ -1,5 +1,7 @@
 #include "support/test_engine.h"
 
+#include "platform/core/worker_pool.h"
+
 namespace engine::testing {
 
 EngineOptions TestEngine::DefaultOptions() {

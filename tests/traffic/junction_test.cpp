@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_components.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/component_registration.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/scene_instantiator.h"
 #include "platform/core/world.h"

@@ -138,13 +138,21 @@ TEST(VehicleModel, SteeringHookGetsEachSteeredWheelsAngleAndTheLockEveryStep) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_FLOAT_EQ(calls[0].angleDeg, -0.5f * calls[0].maxAngleDeg);
 
-  // At speed the lock narrows, and the hook is told the narrower maximum.
+  // At speed the lock narrows, and the hook is told the narrower maximum; the wheels
+  // get there at the steering's rate.
   while (g.car().ForwardSpeedMps() < 25.0f && g.time() < 30) g.Step({0, 1, 0, 0});
   calls.clear();
   g.Step({1.0f, 1, 0, 0});
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_LT(calls[0].maxAngleDeg, 0.5f * t.steering.lockDeg);
-  EXPECT_FLOAT_EQ(calls[0].angleDeg, calls[0].maxAngleDeg);
+  EXPECT_GT(calls[0].angleDeg, 0.0f);
+  EXPECT_LT(calls[0].angleDeg, calls[0].maxAngleDeg);
+  for (int i = 0; i < 25; ++i) {
+    calls.clear();
+    g.Step({1.0f, 1, 0, 0});
+  }
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_NEAR(calls[0].angleDeg, calls[0].maxAngleDeg, 0.05f);
   EXPECT_FLOAT_EQ(calls[0].maxAngleDeg, g.car().CurrentMaxSteerDeg());
   // Only steered wheels are reported: a car steering with no wheel calls nothing.
   VehicleTuning noSteer = t;

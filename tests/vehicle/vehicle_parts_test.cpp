@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vehicle/gearbox.h"
+#include "platform/vehicle/steering.h"
 #include "platform/vehicle/tyre_model.h"
 #include "platform/vehicle/wheel_spin.h"
 
@@ -20,6 +21,39 @@ TyreForce Settled(const TyreModel& tyre, float slipRatio, float slipAngleDeg, fl
     f = tyre.Step(s, v * std::cos(angle), v * std::sin(angle), v * std::cos(angle) * (1 + slipRatio), 0.3f, load,
                   1.0f, 0.001f);
   return f;
+}
+
+// Below 80 km/h the lock follows its curve; above it the lock narrows with the square of
+// the speed and the wheels turn more slowly, so full input at motorway speed asks for
+// about the same sideways pull as at 80 km/h.
+TEST(Steering, LockAndRateNarrowWithSpeed) {
+  const SteeringTuning t;
+  const Steering s(t);
+  EXPECT_FLOAT_EQ(s.MaxAngleDeg(0), t.lockDeg);
+  const float at80 = s.MaxAngleDeg(t.highSpeedMps);
+  const float x = t.highSpeedMps / t.lockSpeedMps;
+  EXPECT_NEAR(at80, t.lockAtSpeedDeg + (t.lockDeg - t.lockAtSpeedDeg) / (1 + x * x), 1e-4f);
+  struct Case { float mps; float maxDeg; } cases[] = {{33.3f, 3.2f}, {41.7f, 1.8f}, {60.0f, 0.9f}};
+  float last = at80;
+  for (const Case& c : cases) {
+    const float lock = s.MaxAngleDeg(c.mps);
+    EXPECT_LT(lock, last) << c.mps;
+    EXPECT_LE(lock, c.maxDeg) << c.mps;
+    // Sideways pull of full input, v^2 * angle, no more than at 80 km/h.
+    EXPECT_LE(c.mps * c.mps * lock, t.highSpeedMps * t.highSpeedMps * at80 * 1.001f) << c.mps;
+    last = lock;
+  }
+  EXPECT_FLOAT_EQ(s.MaxAngleDeg(-41.7f), s.MaxAngleDeg(41.7f)) << "reversing counts as speed";
+
+  // In town the wheels follow the input at once; at speed a sweep to full lock takes time.
+  const float dt = 0.02f;
+  EXPECT_FLOAT_EQ(s.Slew(0, t.lockDeg, 5.0f, dt), t.lockDeg);
+  EXPECT_FLOAT_EQ(s.Slew(0, 10, t.highSpeedMps, dt), 10);
+  EXPECT_NEAR(s.RateDegPerS(41.7f), s.MaxAngleDeg(41.7f) / t.sweepAtSpeedS, 1e-3f);
+  EXPECT_GT(s.RateDegPerS(30.0f), s.RateDegPerS(41.7f));
+  EXPECT_NEAR(s.Slew(0, 10, 41.7f, dt), s.RateDegPerS(41.7f) * dt, 1e-5f);
+  EXPECT_NEAR(s.Slew(0.5f, -0.5f, 41.7f, dt), 0.5f - s.RateDegPerS(41.7f) * dt, 1e-5f);
+  EXPECT_FLOAT_EQ(s.Slew(0, 0.01f, 41.7f, dt), 0.01f) << "never past the target";
 }
 
 TEST(TyreModel, LongitudinalForcePeaksAtThePeakSlipAndFallsToTheSlidingShare) {

@@ -6,6 +6,7 @@
 #include "menus/widgets/selection_buttons.h"
 #include "menus/widgets/ui_localize_canvas.h"
 #include "menus/widgets/ui_slide_button.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"

@@ -4,7 +4,7 @@
 #include "platform/audio/audio_reverb_filter.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/component_registry.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/engine.h"
 
 namespace engine {

@@ -107,6 +107,45 @@ AudioClipPtr AudioSynth::EngineTone() {
   return AudioClip::FromFloats("EngineTone", v, 1, SAMPLE_RATE);
 }
 
+AudioClipPtr AudioSynth::EngineOffLoad() {
+  const size_t n = SAMPLE_RATE / 2;
+  // Off the throttle the firing pulses soften: the upper harmonics fall away and the
+  // half-order rumble and an uneven burble (a 10 Hz lilt) take over.
+  std::vector<float> v(n);
+  for (size_t i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / RATE;
+    float s = 0.8f * std::sin(TWO_PI * ENGINE_BASE_HZ * 0.5f * t);
+    for (int k = 1; k <= 8; ++k) {
+      float w = 1.0f / static_cast<float>(k * k);
+      s += w * std::sin(TWO_PI * ENGINE_BASE_HZ * static_cast<float>(k) * t + 0.7f * static_cast<float>(k));
+    }
+    s *= 1.0f + 0.45f * std::sin(TWO_PI * 10.0f * t) * std::sin(TWO_PI * 2.0f * t);
+    v[i] = s;
+  }
+  Normalise(v, 0.8f);
+  return AudioClip::FromFloats("EngineOffLoad", v, 1, SAMPLE_RATE);
+}
+
+AudioClipPtr AudioSynth::Wind(std::uint32_t seed) {
+  const size_t n = 2 * SAMPLE_RATE;  // 2 s
+  const size_t fade = SAMPLE_RATE / 4;
+  Rng rng(seed);
+  std::vector<float> x(n + fade);
+  float low = 0, lower = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    float t = static_cast<float>(i) / RATE;
+    // Two one-pole low-passes of white noise: a dull rush, with slow gusts (whole
+    // cycles of 0.5 and 1.5 Hz in the loop).
+    low += 0.08f * (rng.Signed() - low);
+    lower += 0.25f * (low - lower);
+    float gust = 0.75f + 0.15f * std::sin(TWO_PI * 0.5f * t) + 0.1f * std::sin(TWO_PI * 1.5f * t + 1.0f);
+    x[i] = lower * gust;
+  }
+  std::vector<float> v = CrossfadeLoop(x, n, fade);
+  Normalise(v, 0.8f);
+  return AudioClip::FromFloats("Wind", v, 1, SAMPLE_RATE);
+}
+
 AudioClipPtr AudioSynth::TyreSkid(std::uint32_t seed) {
   const size_t n = SAMPLE_RATE;       // 1 s
   const size_t fade = SAMPLE_RATE / 10;
@@ -158,31 +197,47 @@ AudioClipPtr AudioSynth::Crash(std::uint32_t seed) {
 AudioClipPtr AudioSynth::MusicLoop(std::uint32_t seed) {
   const float beat = 60.0f / MUSIC_BPM;
   const size_t beatSamples = static_cast<size_t>(beat * RATE);
-  const int BARS = 4, BEATS = 4;
+  const int BARS_PER_SECTION = 4, SECTIONS = 4, BEATS = 4;
+  const int BARS = BARS_PER_SECTION * SECTIONS;
   std::vector<float> buf(beatSamples * BARS * BEATS);
   Rng rng(seed);
 
-  const int bassRoots[BARS] = {48, 45, 41, 43};  // C, Am, F, G
-  const std::vector<int> chordTones[BARS] = {{72, 76, 79}, {69, 72, 76}, {69, 72, 77}, {71, 74, 79}};
+  // Four sections of four bars, A A' B A'': the verse's I-vi-IV-V, then a vi-IV-I-V
+  // bridge; each section has a melody of its own and the last a busier bass.
+  struct Section {
+    int roots[4];
+    std::vector<int> chords[4];
+    int bass[4];
+    float restChance;
+  };
+  const Section verse{{48, 45, 41, 43}, {{72, 76, 79}, {69, 72, 76}, {69, 72, 77}, {71, 74, 79}}, {0, 0, 7, 12}, 0.25f};
+  const Section bridge{{45, 41, 48, 43}, {{69, 72, 76}, {69, 72, 77}, {72, 76, 79}, {71, 74, 79}}, {0, 7, 12, 7}, 0.4f};
+  Section last = verse;
+  last.bass[1] = 7;
+  last.bass[2] = 12;
+  last.bass[3] = 10;
+  last.restChance = 0.15f;
+  const Section* sections[SECTIONS] = {&verse, &verse, &bridge, &last};
   const int scale[] = {72, 74, 76, 79, 81, 84};  // C major pentatonic
   const std::vector<float> bassVoice = {1.0f, 0.5f, 0.25f, 0.12f};
   const std::vector<float> leadVoice = {1.0f, 0.0f, 0.33f, 0.0f, 0.2f};
-  const int bassPattern[BEATS] = {0, 0, 7, 12};  // root, root, fifth, octave
 
   int step = 2;
   for (int bar = 0; bar < BARS; ++bar) {
+    const Section& sec = *sections[bar / BARS_PER_SECTION];
+    const int chord = bar % BARS_PER_SECTION;
     for (int b = 0; b < BEATS; ++b) {
       size_t at = static_cast<size_t>(bar * BEATS + b) * beatSamples;
-      AddNote(buf, at, beat * 0.9f, MidiHz(bassRoots[bar] + bassPattern[b]), bassVoice, 0.45f, 0.35f);
+      AddNote(buf, at, beat * 0.9f, MidiHz(sec.roots[chord] + sec.bass[b]), bassVoice, 0.45f, 0.35f);
       for (int half = 0; half < 2; ++half) {
         size_t noteAt = at + static_cast<size_t>(half) * beatSamples / 2;
         if (half == 0 && b % 2 == 0) {
           // Strong beats land on a chord tone so the tune follows the bass.
-          int tone = chordTones[bar][rng.Next() % chordTones[bar].size()];
+          int tone = sec.chords[chord][rng.Next() % sec.chords[chord].size()];
           AddNote(buf, noteAt, beat * 0.5f, MidiHz(tone), leadVoice, 0.3f, 0.25f);
           continue;
         }
-        if (rng.Uniform() < 0.25f) continue;  // a rest now and then
+        if (rng.Uniform() < sec.restChance) continue;  // a rest now and then
         step = std::clamp(step + static_cast<int>(rng.Next() % 3) - 1, 0, 5);
         AddNote(buf, noteAt, beat * 0.45f, MidiHz(scale[step]), leadVoice, 0.25f, 0.2f);
       }
@@ -198,7 +253,8 @@ AudioClipPtr AudioSynth::MusicLoop(std::uint32_t seed) {
       }
     }
   }
-  Normalise(buf, 0.8f);
+  // Mixed to sit under the engine: the player's volume setting scales it from here.
+  Normalise(buf, MUSIC_PEAK);
   return AudioClip::FromFloats("MusicLoop", buf, 1, SAMPLE_RATE);
 }
 

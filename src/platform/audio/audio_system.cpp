@@ -103,6 +103,8 @@ AudioClipPtr AudioSystem::GetClip(const std::string& name, const std::string& as
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   AudioClipPtr clip;
   if (name == "synth:EngineTone") clip = AudioSynth::EngineTone();
+  else if (name == "synth:EngineOffLoad") clip = AudioSynth::EngineOffLoad();
+  else if (name == "synth:Wind") clip = AudioSynth::Wind();
   else if (name == "synth:TyreSkid") clip = AudioSynth::TyreSkid();
   else if (name == "synth:Crash") clip = AudioSynth::Crash();
   else if (name == "synth:MusicLoop") clip = AudioSynth::MusicLoop();

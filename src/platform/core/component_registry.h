@@ -1,10 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -32,36 +31,10 @@ struct ComponentTypeInfo {
   }
 };
 
-// Declares a component type's scene-file fields:
-//   registry.Register<Rigidbody>("Rigidbody").Field("mass", &Rigidbody::mass);
+// Declares a component type's fields; defined in component_registration.h, which the
+// registration files include (it brings the field readers and the JSON library).
 template <typename T>
-class ComponentTypeBuilder {
- public:
-  explicit ComponentTypeBuilder(ComponentTypeInfo& info) : info_(info) {}
-
-  // The member may belong to a base of T (shared field lists, shared components).
-  template <typename M, typename B>
-    requires std::is_base_of_v<B, T>
-  ComponentTypeBuilder& Field(std::string name, M B::*member) {
-    info_.fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, FieldContext& ctx,
-                                                      std::string& err) {
-                              return FieldTraits<M>::Read(j, static_cast<T&>(c).*member, ctx, err);
-                            }});
-    return *this;
-  }
-  // A field read by a function: for setters or derived values.
-  ComponentTypeBuilder& Custom(std::string name,
-                               std::function<bool(T&, const nlohmann::json&, FieldContext&, std::string&)> fn) {
-    info_.fields.push_back(
-        {std::move(name), [fn](Component& c, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
-           return fn(static_cast<T&>(c), j, ctx, err);
-         }});
-    return *this;
-  }
-
- private:
-  ComponentTypeInfo& info_;
-};
+class ComponentTypeBuilder;
 
 // Every component type a scene file may name, with its fields. Each module has a
 // Register...Components(ComponentRegistry&) function that the executable and tests call.

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_instantiator.h"
+#include "platform/core/worker_pool.h"
 
 namespace engine {
 

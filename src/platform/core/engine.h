@@ -13,11 +13,13 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/template_library.h"
 #include "platform/core/time.h"
-#include "platform/core/worker_pool.h"
 #include "platform/core/world.h"
 #include "platform/core/engine_system.h"
 
 namespace engine {
+
+// Few users start work on other threads: they include worker_pool.h themselves.
+class WorkerPool;
 
 struct EngineOptions {
   std::string assetDir = TARMAC_ASSET_DIR;

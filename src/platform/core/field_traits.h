@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -54,70 +54,31 @@ class EnumNames {
 };
 
 // Reads one field value from JSON. Modules may specialise it for their own types.
+// The readers of numbers, enums, references and lists are templates that need the whole
+// JSON library: they live in field_readers.h, which the registration files include
+// (through component_registration.h), so that this header stays light.
 template <typename T, typename Enable = void>
 struct FieldTraits;
 
 template <>
 struct FieldTraits<bool> {
-  static bool Read(const nlohmann::json& j, bool& out, FieldContext&, std::string& err) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>() != 0;
-    else return err = "expected a boolean", false;
-    return true;
-  }
-};
-
-template <typename T>
-struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-  static bool Read(const nlohmann::json& j, T& out, FieldContext&, std::string& err) {
-    if (!j.is_number()) return err = "expected a number", false;
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) return err = "expected an integer", false;
-    }
-    out = j.get<T>();
-    return true;
-  }
-};
-
-template <typename T>
-struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static bool Read(const nlohmann::json& j, T& out, FieldContext&, std::string& err) {
-    if (j.is_number_integer()) {
-      out = static_cast<T>(j.get<int>());
-      return true;
-    }
-    if (j.is_string()) {
-      if (auto* names = EnumNames::Get<T>()) {
-        for (size_t i = 0; i < names->size(); ++i)
-          if ((*names)[i] == j.get<std::string>()) {
-            out = static_cast<T>(i);
-            return true;
-          }
-        return err = "no member named '" + j.get<std::string>() + "'", false;
-      }
-    }
-    return err = "expected an enum member", false;
-  }
+  static bool Read(const nlohmann::json& j, bool& out, FieldContext&, std::string& err);
 };
 
 template <>
 struct FieldTraits<std::string> {
-  static bool Read(const nlohmann::json& j, std::string& out, FieldContext&, std::string& err) {
-    if (!j.is_string()) return err = "expected a string", false;
-    out = j.get<std::string>();
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, std::string& out, FieldContext&, std::string& err);
 };
 
 bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string& err);
 
 template <>
 struct FieldTraits<Vec2> {
-  static bool Read(const nlohmann::json& j, Vec2& o, FieldContext&, std::string& e) { return ReadFloats(j, &o.x, 2, e); }
+  static bool Read(const nlohmann::json& j, Vec2& o, FieldContext&, std::string& e);
 };
 template <>
 struct FieldTraits<Vec3> {
-  static bool Read(const nlohmann::json& j, Vec3& o, FieldContext&, std::string& e) { return ReadFloats(j, &o.x, 3, e); }
+  static bool Read(const nlohmann::json& j, Vec3& o, FieldContext&, std::string& e);
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
@@ -127,79 +88,15 @@ struct FieldTraits<Vec4> {
 // Rotations are written as Euler degrees [x, y, z].
 template <>
 struct FieldTraits<Quat> {
-  static bool Read(const nlohmann::json& j, Quat& o, FieldContext&, std::string& e) {
-    Vec3 eul;
-    if (!ReadFloats(j, &eul.x, 3, e)) return false;
-    o = EulerToQuat(eul);
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, Quat& o, FieldContext&, std::string& e);
 };
 
 template <>
 struct FieldTraits<TemplateRef> {
-  static bool Read(const nlohmann::json& j, TemplateRef& o, FieldContext&, std::string& e) {
-    if (j.is_null()) return o.path.clear(), true;
-    if (!j.is_string()) return e = "expected \"template:path\"", false;
-    std::string s = j.get<std::string>();
-    if (s.rfind("template:", 0) != 0) return e = "expected \"template:path\"", false;
-    o.path = s.substr(9);
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, TemplateRef& o, FieldContext&, std::string& e);
 };
 
 // Resolves "@id" to the object with that id in the same file (second phase).
 GameObject* ResolveId(const std::string& ref, FieldContext& ctx);
-
-template <typename U>
-struct FieldTraits<Ref<U>> {
-  static bool Read(const nlohmann::json& j, Ref<U>& out, FieldContext& ctx, std::string& err) {
-    if (j.is_null()) return out.Reset(), true;
-    if (!j.is_string() || j.get<std::string>().rfind("@", 0) != 0) return err = "expected \"@id\"", false;
-    std::string ref = j.get<std::string>();
-    Ref<U>* target = &out;
-    if (!ctx.fixups) return err = "references need a scene file", false;
-    FieldContext* c = &ctx;
-    std::string file = ctx.file, obj = ctx.objectName;
-    auto ids = ctx.ids;
-    auto report = ctx.reportError;
-    ctx.fixups->push_back([target, ref, ids, report, file, obj]() {
-      FieldContext local;
-      local.ids = ids;
-      GameObject* go = ResolveId(ref, local);
-      if (!go) {
-        if (report) report("dangling reference " + ref + " in object '" + obj + "'");
-        return;
-      }
-      if constexpr (std::is_same_v<U, GameObject>) {
-        *target = go;
-      } else {
-        U* comp = go->template GetComponent<U>();
-        if (!comp) {
-          if (report) report("object " + ref + " has no component of the referenced type (object '" + obj + "')");
-          return;
-        }
-        *target = comp;
-      }
-    });
-    (void)c;
-    return true;
-  }
-};
-
-template <typename V>
-struct FieldTraits<std::vector<V>> {
-  static bool Read(const nlohmann::json& j, std::vector<V>& out, FieldContext& ctx, std::string& err) {
-    if (!j.is_array()) return err = "expected an array", false;
-    out.clear();
-    out.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!FieldTraits<V>::Read(j[i], out[i], ctx, err)) {
-        err = "element " + std::to_string(i) + ": " + err;
-        return false;
-      }
-    }
-    return true;
-  }
-};
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/field_traits.h"
 

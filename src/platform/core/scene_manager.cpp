@@ -1,10 +1,12 @@
 #include "platform/core/scene_manager.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_instantiator.h"
+#include "platform/core/worker_pool.h"
 
 namespace engine {
 

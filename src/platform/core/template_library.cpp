@@ -1,6 +1,7 @@
 #include "platform/core/template_library.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "platform/input/key_code.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace engine {
@@ -55,6 +56,16 @@ KeyCode KeyCodes::FromName(std::string_view name) {
     }
   }
   return KeyCode::None;
+}
+
+bool FieldTraits<KeyCode>::Read(const nlohmann::json& j, KeyCode& out, FieldContext&, std::string& err) {
+  KeyCode k = KeyCode::None;
+  if (j.is_number_integer()) k = static_cast<KeyCode>(j.get<int>());
+  else if (j.is_string()) k = KeyCodes::FromName(j.get<std::string>());
+  else return err = "expected a key name or number", false;
+  if (!KeyCodes::IsValid(k)) return err = "unknown key " + j.dump(), false;
+  out = k;
+  return true;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -45,15 +45,7 @@ class KeyCodes {
 // Scene files write a key as its name ("Return") or its number (13).
 template <>
 struct FieldTraits<KeyCode> {
-  static bool Read(const nlohmann::json& j, KeyCode& out, FieldContext&, std::string& err) {
-    KeyCode k = KeyCode::None;
-    if (j.is_number_integer()) k = static_cast<KeyCode>(j.get<int>());
-    else if (j.is_string()) k = KeyCodes::FromName(j.get<std::string>());
-    else return err = "expected a key name or number", false;
-    if (!KeyCodes::IsValid(k)) return err = "unknown key " + j.dump(), false;
-    out = k;
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, KeyCode& out, FieldContext&, std::string& err);
 };
 
 }  // namespace engine

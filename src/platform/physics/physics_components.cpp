@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "platform/core/component_registry.h"
+#include "platform/core/component_registration.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/core/component_registry.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"

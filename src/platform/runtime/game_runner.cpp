@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/worker_pool.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/runner_backend.h"

@@ -10,12 +10,7 @@ namespace engine {
 // so one damaged value never stops the scene from loading.
 template <>
 struct FieldTraits<ScrambledString> {
-  static bool Read(const nlohmann::json& j, ScrambledString& out, FieldContext& ctx, std::string& err) {
-    if (!j.is_string()) return err = "expected a scrambled string", false;
-    if (!out.SetEncoded(j.get_ref<const std::string&>(), ctx.file + ": object '" + ctx.objectName + "'"))
-      out.Set({});
-    return true;
-  }
+  static bool Read(const nlohmann::json& j, ScrambledString& out, FieldContext& ctx, std::string& err);
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "platform/traffic/traffic_components.h"
 
-#include "platform/core/component_registry.h"
+#include "platform/core/component_registration.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_lanes.h"
 #include "platform/traffic/traffic_manager.h"

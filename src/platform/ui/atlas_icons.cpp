@@ -42,6 +42,7 @@ void AtlasIcons::AddAll(AtlasBuilder& b) {
   AddControls(b);
   AddMenuIcons(b);
   AddPromos(b);
+  AddModePictures(b);
 }
 
 void AtlasIcons::AddShapes(AtlasBuilder& b) {
@@ -265,6 +266,67 @@ void AtlasIcons::AddPromos(AtlasBuilder& b) {
                     Color(0.1f, 0.1f, 0.12f, 0.55f));
       c.DrawTextCentred(p.title, {s.x * 0.5f, s.y * 0.32f}, 44, WHITE_C, FONT_BOLD);
     });
+}
+
+void AtlasIcons::AddModePictures(AtlasBuilder& b) {
+  // The pictures on the mode cards: a sky, the ground and a road to the horizon, then
+  // what the mode is about drawn on top (hills, city traffic, a chequered flag).
+  auto scene = [](AtlasCanvas& c, const Color& sky, const Color& ground) {
+    const Vec2 s = Size(c);
+    c.FillRoundedRectGradient({0, 0}, s, 14, sky, Rgb(235, 225, 200));
+    c.FillRect({0, s.y * 0.55f}, {s.x, s.y}, ground);
+    c.FillPolygon({{s.x * 0.46f, s.y * 0.55f}, {s.x * 0.54f, s.y * 0.55f}, {s.x * 0.86f, s.y}, {s.x * 0.14f, s.y}},
+                  Rgb(70, 74, 82));
+    for (int i = 0; i < 4; ++i) {
+      const float y0 = s.y * (0.6f + 0.1f * i), y1 = y0 + s.y * 0.05f;
+      const float w0 = 1.5f + 1.5f * i, w1 = w0 + 1.0f;
+      c.FillPolygon({{s.x * 0.5f - w0, y0}, {s.x * 0.5f + w0, y0}, {s.x * 0.5f + w1, y1}, {s.x * 0.5f - w1, y1}},
+                    Rgb(240, 240, 235));
+    }
+  };
+  b.Add("mode_free", 256, 160, [scene](AtlasCanvas& c) {
+    const Vec2 s = Size(c);
+    scene(c, Rgb(110, 170, 230), Rgb(110, 175, 90));
+    c.FillCircle({s.x * 0.8f, s.y * 0.2f}, 14, Rgb(255, 230, 150));
+    c.FillPolygon({{0, s.y * 0.56f}, {s.x * 0.18f, s.y * 0.36f}, {s.x * 0.36f, s.y * 0.56f}}, Rgb(80, 140, 90));
+    c.FillPolygon({{s.x * 0.6f, s.y * 0.56f}, {s.x * 0.82f, s.y * 0.3f}, {s.x, s.y * 0.5f}, {s.x, s.y * 0.56f}},
+                  Rgb(70, 125, 85));
+    for (float x : {0.08f, 0.2f, 0.9f})
+      c.FillPolygon({{s.x * x - 8, s.y * 0.8f}, {s.x * x, s.y * 0.58f}, {s.x * x + 8, s.y * 0.8f}}, Rgb(40, 110, 60));
+  });
+  b.Add("mode_traffic", 256, 160, [scene](AtlasCanvas& c) {
+    const Vec2 s = Size(c);
+    scene(c, Rgb(120, 160, 210), Rgb(150, 150, 155));
+    const float tops[] = {0.2f, 0.32f, 0.12f, 0.28f, 0.18f, 0.3f};
+    for (int i = 0; i < 6; ++i) {
+      const float x0 = s.x * (i / 6.0f), x1 = x0 + s.x / 6.0f - 4;
+      if (x1 > s.x * 0.36f && x0 < s.x * 0.64f) continue;
+      c.FillRect({x0, s.y * tops[i]}, {x1, s.y * 0.56f}, i % 2 ? Rgb(205, 150, 110) : Rgb(225, 205, 170));
+    }
+    auto car = [&](float cx, float cy, float w, const Color& body) {
+      c.FillRoundedRect({cx - w, cy - w * 0.55f}, {cx + w, cy + w * 0.35f}, w * 0.2f, body);
+      c.FillRect({cx - w * 0.7f, cy - w * 0.45f}, {cx + w * 0.7f, cy - w * 0.15f}, Rgb(50, 65, 85));
+      c.FillRect({cx - w * 0.9f, cy + w * 0.02f}, {cx - w * 0.55f, cy + w * 0.15f}, Rgb(230, 40, 30));
+      c.FillRect({cx + w * 0.55f, cy + w * 0.02f}, {cx + w * 0.9f, cy + w * 0.15f}, Rgb(230, 40, 30));
+    };
+    car(s.x * 0.53f, s.y * 0.66f, 9, Rgb(60, 110, 200));
+    car(s.x * 0.44f, s.y * 0.78f, 15, Rgb(240, 200, 60));
+    car(s.x * 0.6f, s.y * 0.9f, 22, Rgb(210, 40, 35));
+  });
+  b.Add("mode_checkpoint", 256, 160, [scene](AtlasCanvas& c) {
+    const Vec2 s = Size(c);
+    scene(c, Rgb(100, 165, 225), Rgb(115, 180, 95));
+    // A start arch over the road and a chequered flag.
+    c.FillRect({s.x * 0.26f, s.y * 0.3f}, {s.x * 0.3f, s.y * 0.86f}, Rgb(235, 235, 240));
+    c.FillRect({s.x * 0.7f, s.y * 0.3f}, {s.x * 0.74f, s.y * 0.86f}, Rgb(235, 235, 240));
+    c.FillRect({s.x * 0.26f, s.y * 0.26f}, {s.x * 0.74f, s.y * 0.36f}, Rgb(40, 160, 90));
+    const Vec2 flag(s.x * 0.38f, s.y * 0.06f);
+    const float cell = 10;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 6; ++x)
+        c.FillRect({flag.x + x * cell, flag.y + y * cell}, {flag.x + (x + 1) * cell, flag.y + (y + 1) * cell},
+                   (x + y) % 2 ? Rgb(20, 20, 24) : Rgb(250, 250, 250));
+  });
 }
 
 }  // namespace engine

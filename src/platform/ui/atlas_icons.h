@@ -60,6 +60,7 @@ class AtlasIcons {
   static void AddControls(AtlasBuilder& b);
   static void AddMenuIcons(AtlasBuilder& b);
   static void AddPromos(AtlasBuilder& b);
+  static void AddModePictures(AtlasBuilder& b);
   static void PaintSteeringWheel(AtlasCanvas& c);
   static void PaintEnglishFlag(AtlasCanvas& c);
   static void PaintPedal(AtlasCanvas& c, bool gas);

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_callback.h"
 
+#include "platform/core/field_readers.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -16,24 +17,28 @@ const UIMethodTable::Method* UIMethodTable::Find(const std::string& qualifiedNam
 }
 
 UICallback::UICallback(GameObject* target, std::string qualifiedMethod)
-    : target_(std::make_shared<Ref<GameObject>>(target)), method_(std::move(qualifiedMethod)) {}
+    : target_(std::make_shared<Ref<GameObject>>(target)),
+      method_(std::make_shared<const std::string>(std::move(qualifiedMethod))) {}
+
+const std::string& UICallback::method() const {
+  static const std::string none;
+  return method_ ? *method_ : none;
+}
 
 bool UICallback::RunBound() const {
-  if (!target_ || !*target_) return false;
-  const UIMethodTable::Method* m = UIMethodTable::Find(method_);
+  if (!target_ || !*target_ || !method_) return false;
+  const UIMethodTable::Method* m = UIMethodTable::Find(*method_);
   if (!m) return false;
   GameObject* go = target_->Get();
-  // Copy: the method may add components to its object.
-  std::vector<Component*> comps;
-  for (auto& c : go->components()) comps.push_back(c.get());
-  for (Component* c : comps)
-    if ((*m)(*c)) return true;
+  // By index, read again each time: the method may add components to its object.
+  for (std::size_t i = 0; i < go->components().size(); ++i)
+    if ((*m)(*go->components()[i])) return true;
   return false;
 }
 
 bool UICallback::IsValid() const {
   if (fn_) return true;
-  return target_ && *target_ && UIMethodTable::Find(method_);
+  return target_ && *target_ && method_ && UIMethodTable::Find(*method_);
 }
 
 bool UICallback::Execute() const {
@@ -43,7 +48,7 @@ bool UICallback::Execute() const {
   }
   if (!target_) return false;
   if (!RunBound()) {
-    Log::Warning("UI callback " + method_ + " found no receiver" +
+    Log::Warning("UI callback " + method() + " found no receiver" +
                  (*target_ ? " on '" + target_->Get()->name() + "'" : std::string(" (target destroyed)")));
     return false;
   }
@@ -58,7 +63,7 @@ bool UICallback::Read(const nlohmann::json& j, UICallback& out, FieldContext& ct
   if (method.find('.') == std::string::npos) return err = "method must be written Type.Method", false;
   if (!UIMethodTable::Find(method)) return err = "no UI method named " + method, false;
   UICallback cb;
-  cb.method_ = method;
+  cb.method_ = std::make_shared<const std::string>(method);
   cb.target_ = std::make_shared<Ref<GameObject>>();
   if (!FieldTraits<Ref<GameObject>>::Read(j["target"], *cb.target_, ctx, err)) return false;
   out = std::move(cb);
@@ -96,6 +101,13 @@ bool UICallbackList::IsValid() const {
 }
 
 void UICallbackList::Execute() const {
+  // A lone callback (a picker's preview, while a finger drags) runs from a copy of its
+  // own, which allocates nothing.
+  if (list_.size() == 1) {
+    const UICallback only = list_.front();
+    only.Execute();
+    return;
+  }
   std::vector<UICallback> copy = list_;
   for (auto& c : copy) c.Execute();
 }

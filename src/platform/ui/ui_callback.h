@@ -49,7 +49,7 @@ class UICallback {
   bool Execute() const;
   bool IsValid() const;
   const void* owner() const { return owner_; }
-  const std::string& method() const { return method_; }
+  const std::string& method() const;
 
   static bool Read(const nlohmann::json& j, UICallback& out, FieldContext& ctx, std::string& err);
 
@@ -59,9 +59,10 @@ class UICallback {
 
   std::function<void()> fn_;
   const void* owner_ = nullptr;
-  // Shared so that the scene loader's second phase can fill it after copies were made.
+  // Shared so that the scene loader's second phase can fill it after copies were made,
+  // and, with the method's name, so that copying a callback to run it allocates nothing.
   std::shared_ptr<Ref<GameObject>> target_;
-  std::string method_;
+  std::shared_ptr<const std::string> method_;
 };
 
 // A list of callbacks that can be replaced (Set) or appended to (Add); Execute runs a

@@ -1,6 +1,6 @@
 #include "platform/ui/ui_components.h"
 
-#include "platform/core/component_registry.h"
+#include "platform/core/component_registration.h"
 #include "platform/ui/screen_button.h"
 #include "platform/ui/screen_image.h"
 #include "platform/ui/screen_text.h"

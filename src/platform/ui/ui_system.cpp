@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/worker_pool.h"
 #include "platform/input/input.h"
 #include "platform/render/font.h"
 #include "platform/render/renderer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/component_registry.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/engine.h"
 #include "platform/vehicle/vehicle_physics.h"
 
@@ -69,6 +69,9 @@ void VehicleAudio::ComputeSounds(const VehiclePhysics& car, float dt) {
   const float moving = std::clamp(slideSpeed / 2.0f, 0.0f, 1.0f);
   skidVolume_ = std::clamp((worst - skidStartSlip) / (skidFullSlip - skidStartSlip), 0.0f, 1.0f) * moving;
   skidPitch_ = 0.9f + SKID_PITCH_PER_MPS * std::min(slideSpeed, 30.0f);
+  const float air = std::clamp(slideSpeed / std::max(windFullMps, 1.0f), 0.0f, 1.0f);
+  windVolume_ = air * air;
+  windPitch_ = 0.8f + 0.5f * air;
 }
 
 void VehicleAudio::Update() {
@@ -78,11 +81,14 @@ void VehicleAudio::Update() {
   if (!output_ || !outputOwner_) return;
   output_->SetEngineSound(enginePitch_, engineVolume_);
   output_->SetSkidSound(skidVolume_, skidPitch_);
+  output_->SetEngineLoad(load_);
+  output_->SetWindSound(windVolume_, windPitch_);
 }
 
 void VehicleAudio::Register(ComponentRegistry& registry) {
   registry.Register<VehicleAudio>("VehicleAudio")
       .Field("idlePitch", &VehicleAudio::idlePitch)
+      .Field("windFullMps", &VehicleAudio::windFullMps)
       .Field("redlinePitch", &VehicleAudio::redlinePitch)
       .Field("idleVolume", &VehicleAudio::idleVolume)
       .Field("fullThrottleVolume", &VehicleAudio::fullThrottleVolume)

@@ -22,6 +22,8 @@ class VehicleAudio : public Component {
   // at which it is at full volume.
   float skidStartSlip = 1.3f;
   float skidFullSlip = 4.0f;
+  // Wind: full volume at this speed (it grows with the square of the speed below it).
+  float windFullMps = 55.0f;
 
   // Gear in force: negative in reverse, 0 in neutral.
   int currentGear() const;
@@ -32,6 +34,9 @@ class VehicleAudio : public Component {
   float engineVolume() const { return engineVolume_; }
   float skidVolume() const { return skidVolume_; }
   float skidPitch() const { return skidPitch_; }
+  float engineLoad() const { return load_; }
+  float windVolume() const { return windVolume_; }
+  float windPitch() const { return windPitch_; }
 
   // The sound player; `owner` is the object that implements it (usually the component
   // itself), so a destroyed player is never called.
@@ -52,6 +57,8 @@ class VehicleAudio : public Component {
   float skidVolume_ = 0;
   float skidPitch_ = 1;
   float load_ = 0;
+  float windVolume_ = 0;
+  float windPitch_ = 1;
 };
 
 }  // namespace engine

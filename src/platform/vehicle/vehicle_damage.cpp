@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/component_registry.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"

@@ -98,7 +98,7 @@ void VehicleModel::Step(float dt) {
   const float forward = s.velocity.dot(s.basis.getColumn(2));
   const PedalDemand pedals = ResolvePedals(forward);
   CastWheelRays(s);
-  UpdateSteering(s);
+  UpdateSteering(s, dt);
   UpdateOncePerStep(dt, s, pedals);
   const float h = dt / static_cast<float>(subSteps_);
   for (int i = 0; i < subSteps_; ++i) SubStep(h, s, pedals);
@@ -142,10 +142,11 @@ void VehicleModel::CastWheelRays(const BodyState& s) {
   }
 }
 
-void VehicleModel::UpdateSteering(const BodyState& s) {
+void VehicleModel::UpdateSteering(const BodyState& s, float dt) {
   const float speed = std::fabs(s.velocity.dot(s.basis.getColumn(2)));
   maxSteerDeg_ = steering_.MaxAngleDeg(speed);
-  const float angle = steering_.AngleDeg(input_.steering, speed);
+  steerDeg_ = steering_.Slew(steerDeg_, steering_.AngleDeg(input_.steering, speed), speed, dt);
+  const float angle = steerDeg_;
   for (int i = 0; i < WHEELS; ++i) {
     WheelSim& w = wheels_[i];
     if (!w.steered) continue;
@@ -405,6 +406,7 @@ void VehicleModel::ClearWheelState() {
   }
   drivetrain_.Reset();
   aids_.Reset();
+  steerDeg_ = 0;
 }
 
 void VehicleModel::Reset() {

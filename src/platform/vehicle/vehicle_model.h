@@ -129,7 +129,7 @@ class VehicleModel {
   void BuildWheels();
   bool ReadBody(BodyState& s);
   void CastWheelRays(const BodyState& s);
-  void UpdateSteering(const BodyState& s);
+  void UpdateSteering(const BodyState& s, float dt);
   PedalDemand ResolvePedals(float forwardSpeed) const;
   void UpdateOncePerStep(float dt, const BodyState& s, const PedalDemand& pedals);
   void SubStep(float h, BodyState& s, const PedalDemand& pedals);
@@ -161,6 +161,8 @@ class VehicleModel {
   int stepsSinceCast_ = 1;
   float wheelbase_ = 2.55f;
   float maxSteerDeg_ = 34;
+  // The front wheels' angle, degrees: it follows the input at the steering's rate.
+  float steerDeg_ = 0;
   btTransform lastGoodTransform_ = btTransform::getIdentity();
 };
 

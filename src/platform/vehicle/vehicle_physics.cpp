@@ -4,7 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/core/component_registry.h"
+#include "platform/core/component_registration.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"

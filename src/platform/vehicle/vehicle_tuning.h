@@ -105,6 +105,15 @@ struct SteeringTuning {
   // Lock narrows with speed toward this angle; at lockSpeedMps it is halfway there.
   float lockAtSpeedDeg = 4;
   float lockSpeedMps = 11;
+  // Above highSpeedMps the lock narrows further, with the square of the speed, so that
+  // full input asks for about the same sideways pull at any speed (as the ratio of a
+  // road car with speed-sensitive steering does).
+  float highSpeedMps = 22;
+  // How fast the wheels may turn: at once up to highSpeedMps; above it, a sweep from
+  // straight to full lock takes longer with speed, up to sweepAtSpeedS once the car is
+  // sweepSpanMps faster.
+  float sweepAtSpeedS = 0.25f;
+  float sweepSpanMps = 15;
 };
 
 struct TyreTuning {

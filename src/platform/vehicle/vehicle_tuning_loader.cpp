@@ -233,6 +233,9 @@ void ReadSections(Reader& r, const json& doc, VehicleTuning& out) {
     r.Float(*s, "steering.", "lockDeg", out.steering.lockDeg, 1.0f);
     r.Float(*s, "steering.", "lockAtSpeedDeg", out.steering.lockAtSpeedDeg, 0.5f);
     r.Float(*s, "steering.", "lockSpeedMps", out.steering.lockSpeedMps, 0.1f);
+    r.Float(*s, "steering.", "highSpeedMps", out.steering.highSpeedMps, 0.1f);
+    r.Float(*s, "steering.", "sweepAtSpeedS", out.steering.sweepAtSpeedS, 0.0f);
+    r.Float(*s, "steering.", "sweepSpanMps", out.steering.sweepSpanMps, 0.1f);
   }
   if (const json* axles = r.Section(doc, "", "axles")) {
     if (const json* s = r.Section(*axles, "axles.", "front")) ReadAxle(r, *s, "front", out.front);

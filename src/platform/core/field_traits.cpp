@@ -1,0 +1,93 @@
+#include "platform/core/field_traits.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+std::map<std::type_index, std::vector<std::string>>& EnumNames::Table() {
+  static std::map<std::type_index, std::vector<std::string>> t;
+  return t;
+}
+
+bool FieldTraits<bool>::Read(const nlohmann::json& j, bool& out, FieldContext&, std::string& err) {
+  if (j.is_boolean()) out = j.get<bool>();
+  else if (j.is_number_integer()) out = j.get<int>() != 0;
+  else return err = "expected a boolean", false;
+  return true;
+}
+
+bool FieldTraits<std::string>::Read(const nlohmann::json& j, std::string& out, FieldContext&, std::string& err) {
+  if (!j.is_string()) return err = "expected a string", false;
+  out = j.get<std::string>();
+  return true;
+}
+
+bool FieldTraits<Vec2>::Read(const nlohmann::json& j, Vec2& o, FieldContext&, std::string& e) {
+  return ReadFloats(j, &o.x, 2, e);
+}
+
+bool FieldTraits<Vec3>::Read(const nlohmann::json& j, Vec3& o, FieldContext&, std::string& e) {
+  return ReadFloats(j, &o.x, 3, e);
+}
+
+bool FieldTraits<Quat>::Read(const nlohmann::json& j, Quat& o, FieldContext&, std::string& e) {
+  Vec3 eul;
+  if (!ReadFloats(j, &eul.x, 3, e)) return false;
+  o = EulerToQuat(eul);
+  return true;
+}
+
+bool FieldTraits<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& o, FieldContext&, std::string& e) {
+  if (j.is_null()) return o.path.clear(), true;
+  if (!j.is_string()) return e = "expected \"template:path\"", false;
+  std::string s = j.get<std::string>();
+  if (s.rfind("template:", 0) != 0) return e = "expected \"template:path\"", false;
+  o.path = s.substr(9);
+  return true;
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string& err) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n) {
+    err = "expected an array of " + std::to_string(n) + " numbers";
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) {
+      err = "expected an array of " + std::to_string(n) + " numbers";
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool FieldTraits<Vec4>::Read(const nlohmann::json& j, Vec4& o, FieldContext&, std::string& e) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    unsigned r = 0, g = 0, b = 0, a = 255;
+    if (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) {
+    } else if (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4) {
+    } else {
+      e = "expected a colour \"#rrggbb\"";
+      return false;
+    }
+    o = Vec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+    return true;
+  }
+  if (j.is_array() && j.size() == 3) {
+    Vec3 v;
+    if (!ReadFloats(j, &v.x, 3, e)) return false;
+    o = Vec4(v, 1.0f);
+    return true;
+  }
+  return ReadFloats(j, &o.x, 4, e);
+}
+
+GameObject* ResolveId(const std::string& ref, FieldContext& ctx) {
+  if (!ctx.ids || ref.size() < 2 || ref[0] != '@') return nullptr;
+  auto it = ctx.ids->find(ref.substr(1));
+  return it == ctx.ids->end() ? nullptr : it->second;
+}
+
+}  // namespace engine
