@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -28,6 +31,28 @@ namespace tarmac::e2e {
 namespace {
 
 constexpr int MENU_SCENE = 1;
+
+// A short 16-bit mono WAV file that no part of the game uses.
+std::string WriteBlip(const std::filesystem::path& path) {
+  const std::uint32_t rate = 8000, samples = 800, bytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i % 16) < 8 ? 8000 : -8000));
+  return path.string();
+}
 
 class PhoneEventsTest : public ::testing::Test {
  protected:
@@ -143,8 +168,8 @@ TEST_F(PhoneEventsTest, PauseHoldsAcrossTheSystemAndTheBackKeyResumes) {
 // keeps playing, the pause state and the car stay, and a dropped clip loads again.
 TEST_F(PhoneEventsTest, LowMemoryDropsOnlyWhatNothingUses) {
   engine::AudioSystem& audio = engine::AudioSystem::Of(game->engine());
-  const std::string assets = game->engine().app().persistentDataPath();
-  ASSERT_NE(audio.GetClip("synth:Crash", assets), nullptr);  // kept by the cache alone
+  const std::string blip = WriteBlip(dir.path() / "blip.wav");
+  ASSERT_NE(audio.GetClip(blip, ""), nullptr);  // kept by the cache alone
   ASSERT_NE(menu->audioSource.Get(), nullptr);
   ASSERT_TRUE(menu->audioSource->isPlaying());
   const int keptBefore = audio.keptClipCount();
@@ -157,7 +182,7 @@ TEST_F(PhoneEventsTest, LowMemoryDropsOnlyWhatNothingUses) {
   ExpectPaused(true);
   EXPECT_NE(menu->audioSource->clip(), nullptr);
   EXPECT_EQ(Manager_CarLoader::instance()->playerCar(), car);
-  EXPECT_NE(audio.GetClip("synth:Crash", assets), nullptr);
+  EXPECT_NE(audio.GetClip(blip, ""), nullptr) << "a dropped clip loads again";
 
   game->Play("0 app back\n", 2);
   ExpectPaused(false);
