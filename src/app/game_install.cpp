@@ -16,6 +16,8 @@
 #include "menus/widgets/register_widget_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/core/log.h"
+#include "platform/net/net_service.h"
+#include "platform/net/url.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/traffic/traffic_components.h"
@@ -49,6 +51,25 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterZoneComponents(registry);
 }
 
+void InstallEndpoints(engine::Engine& engine, const TitleSettings& title, const engine::LaunchOptions& options) {
+  // The title profile's addresses first, the command line's over them. An address that
+  // may not be used is dropped with an error naming the service, never the address (its
+  // query may carry a key).
+  std::vector<std::pair<std::string, std::string>> all(title.endpoints.begin(), title.endpoints.end());
+  for (const std::string& text : options.endpoints) {
+    std::string name, url;
+    if (engine::net::NetService::SplitEndpoint(text, name, url)) all.emplace_back(name, url);
+  }
+  engine::net::NetService& net = engine::net::NetService::Of(engine);
+  for (const auto& [name, url] : all) {
+    if (std::string why = engine::net::Url::CheckAllowed(url); !why.empty()) {
+      engine::Log::Error("Endpoint " + name + " ignored: " + why);
+      continue;
+    }
+    net.SetEndpoint(name, url);
+  }
+}
+
 bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options) {
   return InstallGame(engine, options, TitleSettingsLoader::DefaultDirectory());
 }
@@ -66,6 +87,7 @@ bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options,
     return false;
   }
   engine::Log::Info("Title " + std::to_string(options.title) + ": " + title.settings->analytics.productName);
+  InstallEndpoints(engine, *title.settings, options);
   TitleSettingsService::Install(engine, std::move(*title.settings));
   RegisterGameComponents(engine.registry());
   return true;

@@ -17,6 +17,11 @@ bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options);
 bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options,
                  const std::filesystem::path& titleDirectory);
 
+class TitleSettings;
+// The online services' addresses of this run: the title profile's "endpoints", then the
+// command line's `--endpoint NAME=URL` over them; plain http only to loopback hosts.
+void InstallEndpoints(engine::Engine& engine, const TitleSettings& title, const engine::LaunchOptions& options);
+
 // Every component type of the game, without the title or services (component tests).
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 

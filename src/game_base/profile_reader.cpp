@@ -151,3 +151,26 @@ int ProfileReader::Choice(const char* key, std::initializer_list<const char*> na
 }
 
 }  // namespace tarmac
+
+namespace tarmac {
+
+std::map<std::string, std::string> ProfileReader::OptionalStringMap(const char* key) const {
+  std::map<std::string, std::string> out;
+  if (!ok()) return out;
+  auto it = object_.find(key);
+  if (it == object_.end()) return out;
+  if (!it->is_object()) {
+    Fail(key, "must be a JSON object");
+    return out;
+  }
+  for (const auto& [name, value] : it->items()) {
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+      FailAt(Where(key) + "." + name, "must be a non-empty string");
+      return {};
+    }
+    out[name] = value.get<std::string>();
+  }
+  return out;
+}
+
+}  // namespace tarmac

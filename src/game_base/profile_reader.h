@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ class ProfileReader {
   // The position of the value's name in `names`; -1 (with the error set) for any other text.
   int Choice(const char* key, std::initializer_list<const char*> names) const;
   const nlohmann::json* Array(const char* key, std::size_t size) const;
+  // An optional object whose every value is a non-empty string; empty when absent.
+  std::map<std::string, std::string> OptionalStringMap(const char* key) const;
 
   // Records a problem found by the caller's own checks.
   void Fail(const char* key, const std::string& problem) const;

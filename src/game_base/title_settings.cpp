@@ -30,7 +30,7 @@ TitleSettings::HiddenIdentity ReadIdentity(const ProfileReader& r) {
   TitleSettings::HiddenIdentity id;
   id.saltBytes = r.Hex("saltHex");
   if (r.ok() && id.saltBytes.size() != Encryptation::SALT_SIZE) r.Fail("saltHex", "must be 8 bytes (16 hex digits)");
-  id.passPhrase = r.String("passPhrase");
+  id.passPhrase.Set(r.String("passPhrase"));
   const std::vector<Bytes> pieces = r.HexArray("pieces", 3);
   if (!r.ok()) return id;
   std::copy(pieces.begin(), pieces.end(), id.pieces.begin());
@@ -88,6 +88,7 @@ void TitleSettings::ReadSections(const ProfileReader& root) {
   const ProfileReader consentReader = root.Section("consent");
   consent.termsUrl = consentReader.String("termsUrl");
   consent.privacyUrl = consentReader.String("privacyUrl");
+  endpoints = root.OptionalStringMap("endpoints");
 }
 
 void TitleSettings::CheckConsistency(const ProfileReader& root) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "game_base/encryptation.h"
 #include "game_base/game_info.h"
+#include "platform/storage/scrambled_string.h"
 
 namespace tarmac {
 
@@ -42,7 +44,7 @@ class TitleSettings {
   // to decrypt it. Piece lengths follow the cut: n/3, n/3 and the rest.
   struct HiddenIdentity {
     Bytes saltBytes;  // Encryptation::SALT_SIZE bytes
-    std::string passPhrase;
+    engine::ScrambledString passPhrase;  // masked for the whole run; Get() unmasks a copy
     std::array<Bytes, 3> pieces;
   };
 
@@ -62,6 +64,9 @@ class TitleSettings {
   static constexpr std::size_t APP_KEY_LENGTH = 8;
 
   int number = 0;
+  // Addresses of the online services by name ("cognito", "s3", "remote-config",
+  // "analytics"), from the optional "endpoints" section; none: nothing is sent.
+  std::map<std::string, std::string> endpoints;
   Analytics analytics;
   GameInfo gameInfo;
   Mediation mediation;

@@ -1,5 +1,6 @@
 #include "game_base/title_settings_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,21 @@ std::string TitleSettingsLoader::FileName(int number) {
 }
 
 std::filesystem::path TitleSettingsLoader::ProfilePath(int number) const { return directory_ / FileName(number); }
+
+std::string TitleSettingsLoader::TextPosition(const std::string& text, std::size_t byte) {
+  // The parser counts bytes from 1 and points one past the end on a cut file.
+  const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;  // characters, not the bytes of one UTF-8 character
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
 TitleSettingsLoader::Result TitleSettingsLoader::Fail(const std::string& message) const {
   engine::Log::Error(message);
@@ -42,7 +58,11 @@ TitleSettingsLoader::Result TitleSettingsLoader::Load(int number) const {
   try {
     profile = nlohmann::json::parse(text.str());
   } catch (const nlohmann::json::parse_error& e) {
-    return Fail(named + " is not valid JSON: " + e.what());
+    // The parser's own message quotes the text it last read, which may be a secret of
+    // the profile (the pass phrase, a token): only the place is reported.
+    return Fail(named + " is not valid JSON: " + TextPosition(text.str(), e.byte));
+  } catch (const nlohmann::json::exception&) {
+    return Fail(named + " is not valid JSON: a number is too large");  // "1e999" is thrown apart
   }
   std::string problem;
   std::optional<TitleSettings> settings = TitleSettings::FromJson(profile, number, problem);

@@ -30,6 +30,9 @@ class TitleSettingsLoader {
   std::filesystem::path ProfilePath(int number) const;
   Result Load(int number) const;
 
+  // "line L, column C" of byte `byte` (counted from 1, as the JSON parser reports it).
+  static std::string TextPosition(const std::string& text, std::size_t byte);
+
  private:
   Result Fail(const std::string& message) const;
 

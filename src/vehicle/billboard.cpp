@@ -7,7 +7,8 @@
 namespace tarmac {
 
 void Billboard::Update() {
-  engine::Camera* camera = engine::Camera::Main(engine());
+  if (!camera_) camera_ = engine::Camera::Main(engine());
+  engine::Camera* camera = camera_.Get();
   if (!camera) return;
   const engine::Vec3 d = camera->transform().position() - transform().position();
   if (glm::length(d) > 0.001f) transform().SetRotation(engine::LookRotation(d));

@@ -18,6 +18,7 @@
 #include "vehicle/car_status.h"
 #include "vehicle/car_steering_wheel.h"
 #include "vehicle/manager_drive.h"
+#include "vehicle/odometer.h"
 #include "vehicle/vehicle_varnel_camera_controller.h"
 #include "vehicle/vehicle_varnel_input.h"
 
@@ -188,6 +189,7 @@ void GUI_Drive::RefreshUnits() {
   // The odometer counts distance: kilometres or miles.
   if (engine::UILabel* label = lbOdometerUnit.Get())
     label->text = settings->GetUnits() == Manager_PlayerSettings::Units::MPH ? Converter::UNITS_MI : Converter::UNITS_KM;
+  if (Odometer* odometer = engine().FindObjectOfType<Odometer>()) odometer->RefreshUnits();
 }
 
 void GUI_Drive::ResetCarHelpers() {

@@ -18,6 +18,12 @@ void Odometer::Awake() {
   if (!guiDrive) guiDrive = gameObject()->GetComponent<GUI_Drive>();
   const float stored = engine::Preferences::Of(engine()).scrambled().GetFloat(KEY_ODOMETER, 0.0f);
   meters_ = std::isfinite(stored) && stored > 0.0f ? stored : 0.0;
+  RefreshUnits();
+}
+
+void Odometer::RefreshUnits() {
+  Manager_PlayerSettings* settings = Manager_PlayerSettings::instance();
+  miles_ = settings && settings->GetUnits() == Units::MPH;
   Show();
 }
 
@@ -53,8 +59,7 @@ void Odometer::OnApplicationPause(bool paused) {
 void Odometer::Show() {
   engine::UILabel* label = lbOdometer.Get();
   if (!label) return;
-  Manager_PlayerSettings* settings = Manager_PlayerSettings::instance();
-  const bool miles = settings && settings->GetUnits() == Units::MPH;
+  const bool miles = miles_;
   const double units = miles ? meters_ * Converter::METERS_TO_MI : meters_ * Converter::METERS_TO_KM;
   const long long tenths = static_cast<long long>(std::floor(units * 10.0));
   if (tenths == shownTenths_ && int(miles) == shownUnit_) return;

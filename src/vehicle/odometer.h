@@ -28,6 +28,9 @@ class Odometer : public engine::Component {
 
   double meters() const { return meters_; }
   void Save();
+  // Reads the player's unit again (the HUD calls it when it shows the units anew); the
+  // frames in between use the one read last, so a frame reads no setting.
+  void RefreshUnits();
 
   void Awake() override;
   void LateUpdate() override;
@@ -44,6 +47,7 @@ class Odometer : public engine::Component {
   // The tenths and unit shown now, so the label is rewritten only when they change.
   long long shownTenths_ = -1;
   int shownUnit_ = -1;
+  bool miles_ = false;
 };
 
 }  // namespace tarmac

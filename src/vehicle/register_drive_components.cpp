@@ -18,6 +18,7 @@
 #include "vehicle/billboard.h"
 #include "vehicle/car_audio_player.h"
 #include "vehicle/car_damage_look.h"
+#include "vehicle/car_impact_sound.h"
 #include "vehicle/car_models.h"
 #include "vehicle/car_status.h"
 #include "vehicle/car_steering_wheel.h"
@@ -118,6 +119,10 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("restAngle", &CockpitGauges::restAngle)
       .Field("sweepAngle", &CockpitGauges::sweepAngle);
 
+  r.Register<CarImpactSound>("CarImpactSound")
+      .Field("clip", &CarImpactSound::clip)
+      .Field("minImpactMps", &CarImpactSound::minImpactMps)
+      .Field("fullImpactMps", &CarImpactSound::fullImpactMps);
   r.Register<CarAudioPlayer>("CarAudioPlayer")
       .Field("engineClip", &CarAudioPlayer::engineClip)
       .Field("skidClip", &CarAudioPlayer::skidClip)

@@ -26,7 +26,7 @@ TempDataDir::~TempDataDir() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
-ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options) {
+ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options, std::vector<std::string> endpoints) {
   engine().app().SetPersistentDataPath(dataDir.string());
   input_ = engine().AddSystem(std::make_unique<engine::Input>(&engine().time()));
   phone_ = std::make_unique<engine::PhoneEventRouter>(*input_, engine().app());
@@ -36,6 +36,7 @@ ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options
   launch.headless = true;
   launch.title = options.title;
   launch.dataDir = dataDir.string();
+  launch.endpoints = std::move(endpoints);
   EXPECT_TRUE(InstallGame(engine(), launch));
   if (options.physics) engine().AddSystem(std::make_unique<engine::PhysicsWorld>(engine()));
   if (options.consentGiven) engine::Preferences::Of(engine()).plain().SetInt("gdpr", 1);

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -41,7 +42,8 @@ class ScriptedGame {
   };
 
   explicit ScriptedGame(const std::filesystem::path& dataDir) : ScriptedGame(dataDir, Options{}) {}
-  ScriptedGame(const std::filesystem::path& dataDir, Options options);
+  // `endpoints`: `--endpoint NAME=URL` options (the loopback fakes of the online services).
+  ScriptedGame(const std::filesystem::path& dataDir, Options options, std::vector<std::string> endpoints = {});
 
   engine::Engine& engine() { return test_.engine(); }
   engine::LogCapture& log() { return test_.log; }

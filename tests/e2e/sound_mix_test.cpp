@@ -13,6 +13,7 @@
 #include "platform/audio/audio_system.h"
 #include "scripted_game.h"
 #include "vehicle/car_audio_player.h"
+#include "vehicle/car_impact_sound.h"
 
 namespace tarmac::e2e {
 namespace {
@@ -40,6 +41,7 @@ class SoundMixTest : public ::testing::Test {
     game->Step(60);
     player = game->Find("PlayerCar")->GetComponent<CarAudioPlayer>();
     ASSERT_NE(player, nullptr);
+    ASSERT_NE(game->Find("PlayerCar")->GetComponent<CarImpactSound>(), nullptr) << "the car bangs when it hits";
     music = Manager_GameMenu::instance() ? Manager_GameMenu::instance()->audioSource.Get() : nullptr;
     ASSERT_NE(music, nullptr);
   }

@@ -59,7 +59,7 @@ TEST_F(TitleSettingsLoaderTest, EveryShippedProfileLoadsAndHidesAWellFormedIdent
     ASSERT_TRUE(Encryptation::SetSaltBytes(s.identity.saltBytes));
     Bytes joined;
     for (const Bytes& piece : s.identity.pieces) joined.insert(joined.end(), piece.begin(), piece.end());
-    CryptoResult plain = Encryptation::AES_Decrypt(joined, Encryptation::GetBytes(s.identity.passPhrase));
+    CryptoResult plain = Encryptation::AES_Decrypt(joined, Encryptation::GetBytes(s.identity.passPhrase.Get()));
     ASSERT_TRUE(plain.ok()) << plain.error;
     const std::string id = Encryptation::GetString(plain.bytes);
     EXPECT_TRUE(std::regex_match(id, poolId));

@@ -27,7 +27,8 @@ double WallSeconds() {
 constexpr double HEADLESS_FRAME = 1.0 / 60.0;
 }  // namespace
 
-GameRunner::GameRunner(LaunchOptions options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
+GameRunner::GameRunner(LaunchOptions options, GameHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks)), pacer_(options_.fps) {}
 
 GameRunner::~GameRunner() {
   engine_.reset();
@@ -127,6 +128,9 @@ void GameRunner::Frame() {
   ++frames_;
   TakeDueScreenshots();
   backend_->Present();
+  // Fixed-step runs are simulations and go as fast as they can; a real-time one never
+  // draws faster than the display shows.
+  if (backend_->realTime()) pacer_.Wait();
 }
 
 void GameRunner::PrintSummary() const {

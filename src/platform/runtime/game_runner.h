@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime/frame_pacer.h"
 #include "platform/runtime/input_script.h"
 #include "platform/runtime/launch_options.h"
 
@@ -48,6 +49,7 @@ class GameRunner {
   double now_ = 0;
   double wallStart_ = 0;
   size_t nextShot_ = 0;
+  FramePacer pacer_;
 };
 
 }  // namespace engine

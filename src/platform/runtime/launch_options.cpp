@@ -16,7 +16,10 @@ std::string LaunchOptions::Usage() {
          "  --data-dir DIR        keep settings in DIR (default: the user data directory)\n"
          "  --title N             use title profile N (assets/titles/)\n"
          "  --dev                 development build\n"
+         "  --endpoint NAME=URL   address of an online service (repeatable): cognito, s3,\n"
+         "                        remote-config, analytics; none set: nothing is sent\n"
          "  --width W --height H  window size (default 1280x720)\n"
+         "  --fps N               in a window, draw at most N frames a second (default 60; 0: unpaced)\n"
          "  --fullscreen          fullscreen window\n"
          "  --gles                render with OpenGL ES 3.0, as on a phone (or TARMAC_GL=es)\n"
          "  --quiet               only warnings and errors on the console\n"
@@ -68,6 +71,9 @@ std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
     } else if (a == "--width" || a == "--height") {
       if (!next(v) || !ToLong(v, n) || n < 64 || n > 16384) return a + " needs a size in pixels";
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+    } else if (a == "--fps") {
+      if (!next(v) || !ToDouble(v, d) || d < 0 || d > 1000) return "--fps needs a rate from 0 to 1000";
+      o.fps = d;
     } else if (a == "--title") {
       if (!next(v) || !ToLong(v, n) || n < 0) return "--title needs a profile number";
       o.title = static_cast<int>(n);
@@ -77,6 +83,10 @@ std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
     } else if (a == "--data-dir") {
       if (!next(v)) return "--data-dir needs a folder";
       o.dataDir = v;
+    } else if (a == "--endpoint") {
+      if (!next(v) || v.find('=') == std::string::npos || v.front() == '=' || v.back() == '=')
+        return "--endpoint needs NAME=URL, for example s3=https://s3.eu-west-1.amazonaws.com";
+      o.endpoints.push_back(v);
     } else if (a == "--screenshot") {
       if (!next(v)) return "--screenshot needs T:FILE";
       auto colon = v.find(':');

@@ -25,10 +25,12 @@ struct LaunchOptions {
   long frames = -1;        // stop after this many frames (-1: no limit)
   double seconds = -1;     // stop after this much real time (-1: no limit)
   int title = 0;           // title profile number
+  double fps = 60;         // frames a second at most in a window (0: as fast as it can)
   std::string script;
   std::string dataDir;
   std::string assetDir;    // empty: the build's asset folder (a phone unpacks its own)
   std::vector<ScreenshotRequest> screenshots;
+  std::vector<std::string> endpoints;  // "NAME=URL" of the online services, in order given
 
   static std::string Usage();
   // Returns the error text, empty on success.
