@@ -72,7 +72,9 @@ TEST(LaunchOptions, FpsDefaultsTo60AndTakesARate) {
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
     const std::string error = LaunchOptions::Parse(static_cast<int>(argv.size()), argv.data(), o);
     EXPECT_EQ(error.empty(), c.ok) << error;
-    if (c.ok) EXPECT_EQ(o.fps, c.fps);
+    if (c.ok) {
+      EXPECT_EQ(o.fps, c.fps);
+    }
   }
 }
 
