@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/sprite_batch.h"
+#include "platform/ui/atlas_builder.h"
+#include "platform/ui/atlas_promo_art.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_panel.h"
@@ -147,5 +149,21 @@ void BM_RouteTwoMovingFingers(benchmark::State& state) {
 BENCHMARK(BM_RouteTwoMovingFingers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The whole generated atlas, as UISystem::Prewarm paints it on a worker at start-up.
+void BM_PaintDefaultAtlas(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine::AtlasBuilder::BuildDefault());
+}
+BENCHMARK(BM_PaintDefaultAtlas)->Unit(benchmark::kMillisecond);
+
+// The six store pictures of the sibling titles alone (part of the figure above).
+void BM_PaintPromoArt(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::AtlasBuilder b;
+    engine::AtlasPromoArt::AddAll(b);
+    benchmark::DoNotOptimize(b.Build());
+  }
+}
+BENCHMARK(BM_PaintPromoArt)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include "menus/register_workshop_components.h"
 #include "menus/register_main_menu_components.h"
 #include "menus/widgets/register_widget_components.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/audio/audio_components.h"
 #include "platform/core/log.h"
 #include "platform/net/net_service.h"
@@ -70,6 +71,17 @@ void InstallEndpoints(engine::Engine& engine, const TitleSettings& title, const 
   }
 }
 
+void InstallAdNetworks(engine::Engine& engine, const engine::LaunchOptions& options) {
+  // The data folder's file first, then the command line, which wins.
+  engine::AdNetworkSettings ads;
+  std::string file = engine.app().persistentDataPath() + "/" + engine::AdNetworkSettings::FILE_NAME;
+  if (std::string err = ads.LoadFile(file); !err.empty()) engine::Log::Warning("Ad networks: " + err);
+  for (const auto& [name, value] : options.adNetworkSettings)
+    if (std::string err = ads.Set(name, value); !err.empty()) engine::Log::Warning("Ad networks: " + err);
+  engine::AdNetworks::Install(engine, ads);
+  engine::Log::Info("Ad networks: " + ads.ToString());
+}
+
 bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options) {
   return InstallGame(engine, options, TitleSettingsLoader::DefaultDirectory());
 }
@@ -89,6 +101,7 @@ bool InstallGame(engine::Engine& engine, const engine::LaunchOptions& options,
   engine::Log::Info("Title " + std::to_string(options.title) + ": " + title.settings->analytics.productName);
   InstallEndpoints(engine, *title.settings, options);
   TitleSettingsService::Install(engine, std::move(*title.settings));
+  InstallAdNetworks(engine, options);
   RegisterGameComponents(engine.registry());
   return true;
 }

@@ -21,6 +21,9 @@ class TitleSettings;
 // The online services' addresses of this run: the title profile's "endpoints", then the
 // command line's `--endpoint NAME=URL` over them; plain http only to loopback hosts.
 void InstallEndpoints(engine::Engine& engine, const TitleSettings& title, const engine::LaunchOptions& options);
+// The stand-in ad networks with their settings: DATA_DIR/ad_networks.json, then the
+// command line's --ads-* options, which win.
+void InstallAdNetworks(engine::Engine& engine, const engine::LaunchOptions& options);
 
 // Every component type of the game, without the title or services (component tests).
 void RegisterGameComponents(engine::ComponentRegistry& registry);

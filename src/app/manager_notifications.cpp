@@ -19,6 +19,23 @@ IngameNotifications* Manager_Notifications::ingameNotifications() {
   return ingameNotifications_.Get();
 }
 
+LocalNotifications* Manager_Notifications::localNotifications() {
+  if (!localNotifications_) localNotifications_ = GetComponent<LocalNotifications>();
+  return localNotifications_.Get();
+}
+
+void Manager_Notifications::Start() {
+  LocalNotifications* local = localNotifications();
+  if (!local) {
+    engine::Log::Warning("Manager_Notifications has no LocalNotifications on its object: no reminder is scheduled",
+                         gameObject());
+    return;
+  }
+  // What fell due while the game was closed is shown before the reminders are withdrawn.
+  local->ShowDueNotifications();
+  local->ScheduleLocalNotification(LocalNotifications::LocalNotificationType::RewardReady);
+}
+
 IngameNotifications* Manager_Notifications::Dialogs() {
   IngameNotifications* dialogs = ingameNotifications();
   if (!dialogs && !warnedMissing_) {

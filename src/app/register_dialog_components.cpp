@@ -3,7 +3,9 @@
 #include "app/gdpr.h"
 #include "app/ingame_notification_object.h"
 #include "app/ingame_notifications.h"
+#include "app/local_notifications.h"
 #include "app/manager_notifications.h"
+#include "app/notification_toast.h"
 #include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 #include "platform/ui/ui_callback.h"
@@ -30,6 +32,13 @@ void RegisterDialogComponents(engine::ComponentRegistry& r) {
       .Field("notificationOKTemplate", &IngameNotifications::notificationOKTemplate)
       .Field("notificationYesNoTemplate", &IngameNotifications::notificationYesNoTemplate)
       .Field("notificationFullScreenYesNoTemplate", &IngameNotifications::notificationFullScreenYesNoTemplate);
+  r.Register<LocalNotifications>("LocalNotifications").Field("toastTemplate", &LocalNotifications::toastTemplate);
+  r.Register<NotificationToast>("NotificationToast")
+      .Field("body", &NotificationToast::body)
+      .Field("lbTitle", &NotificationToast::lbTitle)
+      .Field("lbText", &NotificationToast::lbText)
+      .Field("showSeconds", &NotificationToast::showSeconds)
+      .Field("fadeSeconds", &NotificationToast::fadeSeconds);
   r.Register<OKIngameNotificationObject>("OKIngameNotificationObject")
       .Field("lbMessage", &OKIngameNotificationObject::lbMessage)
       .Field("btOK", &OKIngameNotificationObject::btOK)

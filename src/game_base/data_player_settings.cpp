@@ -1,6 +1,11 @@
 #include "game_base/data_player_settings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "game_base/manager_player_settings.h"
+#include "platform/core/log.h"
 #include "platform/core/engine.h"
 #include "platform/storage/preferences.h"
 #include "platform/storage/scrambled_preference_store.h"
@@ -24,9 +29,27 @@ bool Data_PlayerSettings::esp() { return store().GetBool(KEY_ESP, true); }
 void Data_PlayerSettings::esp(bool value) { store().SetBool(KEY_ESP, value); }
 int Data_PlayerSettings::language() { return store().GetInt(KEY_LANGUAGE, 0); }
 void Data_PlayerSettings::language(int value) { store().SetInt(KEY_LANGUAGE, value); }
-float Data_PlayerSettings::soundVolume() { return store().GetFloat(KEY_VOLUME, 1.0f); }
+float Data_PlayerSettings::soundVolume() {
+  const float stored = store().GetFloat(KEY_VOLUME, 1.0f);
+  if (stored >= 0.0f && stored <= 1.0f) return stored;
+  // A forged or damaged volume: not-a-number reads as full volume, others are clamped.
+  const float volume = std::isnan(stored) ? 1.0f : std::clamp(stored, 0.0f, 1.0f);
+  if (!warnedVolume_)
+    engine::Log::Warning("The stored sound volume " + std::to_string(stored) + " is outside 0 .. 1; using " +
+                         std::to_string(volume));
+  warnedVolume_ = true;
+  return volume;
+}
 void Data_PlayerSettings::soundVolume(float value) { store().SetFloat(KEY_VOLUME, value); }
-int Data_PlayerSettings::rateUsCounter() { return store().GetInt(KEY_RATE_US_COUNTER, 0); }
+int Data_PlayerSettings::rateUsCounter() {
+  const int stored = store().GetInt(KEY_RATE_US_COUNTER, 0);
+  if (stored >= 0 && stored <= MAX_RATE_US_COUNTER) return stored;
+  if (!warnedCounter_)
+    engine::Log::Warning("The stored rate-us counter " + std::to_string(stored) + " is outside 0 .. " +
+                         std::to_string(MAX_RATE_US_COUNTER) + "; counting from 0");
+  warnedCounter_ = true;
+  return 0;
+}
 void Data_PlayerSettings::rateUsCounter(int value) { store().SetInt(KEY_RATE_US_COUNTER, value); }
 bool Data_PlayerSettings::rateUs() { return store().GetBool(KEY_RATE_US, false); }
 void Data_PlayerSettings::rateUs(bool value) { store().SetBool(KEY_RATE_US, value); }

@@ -40,12 +40,17 @@ class Data_PlayerSettings : public engine::Component {
   void language(int value);
   float soundVolume();
   void soundVolume(float value);
+  // Stored visits since the last rating request, 0 .. MAX_RATE_US_COUNTER (a forged value
+  // outside reads as 0, with a warning).
+  static constexpr int MAX_RATE_US_COUNTER = 1000;
   int rateUsCounter();
   void rateUsCounter(int value);
   bool rateUs();
   void rateUs(bool value);
 
  private:
+  bool warnedVolume_ = false;
+  bool warnedCounter_ = false;
   engine::ScrambledPreferenceStore& store();
 };
 

@@ -15,6 +15,13 @@ class GamePause : public UpwardLink<GamePause> {
   // The global audio pause, as the pause menu's own mute and unmute.
   virtual void Mute() = 0;
   virtual void Unmute() = 0;
+  // The pause menu's own paused flag (open between a pause and the next resume or exit).
+  virtual bool IsPaused() const = 0;
+  // The pause screen of the scene loaded last exists (the game scene has one).
+  virtual bool HasPauseScreen() const = 0;
+  // Shows or hides the pause panel alone (an ad over the pause menu hides it meanwhile).
+  virtual void SetPausePanelVisible(bool visible) = 0;
+  virtual bool IsPausePanelVisible() const = 0;
 
  protected:
   ~GamePause() = default;

@@ -1,6 +1,7 @@
 #include "game_base/profile_reader.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tarmac {
 namespace {
@@ -9,6 +10,9 @@ const nlohmann::json& EmptyObject() {
   static const nlohmann::json empty = nlohmann::json::object();
   return empty;
 }
+
+// Positions and angles of the game's world: nothing real reaches a million.
+constexpr double MAX_COORDINATE = 1e6;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -61,7 +65,8 @@ std::string ProfileReader::String(const char* key) const {
 int ProfileReader::Int(const char* key, int min, int max) const {
   const nlohmann::json* value = Field(key);
   if (!value) return min;
-  if (!value->is_number_integer() || value->get<long long>() < min || value->get<long long>() > max) {
+  const bool tooLarge = value->is_number_unsigned() && value->get<unsigned long long>() > static_cast<unsigned long long>(max);
+  if (!value->is_number_integer() || tooLarge || value->get<long long>() < min || value->get<long long>() > max) {
     Fail(key, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     return min;
   }
@@ -97,7 +102,8 @@ engine::Vec3 ProfileReader::Vector3(const char* key) const {
   engine::Vec3 v{};
   for (int i = 0; i < 3; ++i) {
     const nlohmann::json& n = (*value)[i];
-    if (!n.is_number() || !std::isfinite(n.get<double>())) {
+    if (!n.is_number() || !std::isfinite(n.get<double>()) ||
+        std::fabs(n.get<double>()) > MAX_COORDINATE) {
       Fail(key, "must be an array of three finite numbers");
       return {};
     }

@@ -54,18 +54,29 @@ TitleSettingsLoader::Result TitleSettingsLoader::Load(int number) const {
   std::ostringstream text;
   text << file.rdbuf();
 
+  // The profile holds secrets (pass phrases): a message names where the fault is, never the
+  // parser's own text, which quotes what it last read.
+  const std::string content = text.str();
   nlohmann::json profile;
   try {
-    profile = nlohmann::json::parse(text.str());
+    profile = nlohmann::json::parse(content);
   } catch (const nlohmann::json::parse_error& e) {
     // The parser's own message quotes the text it last read, which may be a secret of
     // the profile (the pass phrase, a token): only the place is reported.
-    return Fail(named + " is not valid JSON: " + TextPosition(text.str(), e.byte));
-  } catch (const nlohmann::json::exception&) {
-    return Fail(named + " is not valid JSON: a number is too large");  // "1e999" is thrown apart
+    return Fail(named + " is not valid JSON at " + TextPosition(content, e.byte));
+  } catch (const nlohmann::json::exception& e) {
+    // "1e999" is thrown apart from the syntax errors.
+    return Fail(named + " is not valid JSON (error " + std::to_string(e.id) + ", e.g. a number out of range)");
   }
   std::string problem;
-  std::optional<TitleSettings> settings = TitleSettings::FromJson(profile, number, problem);
+  std::optional<TitleSettings> settings;
+  try {
+    settings = TitleSettings::FromJson(profile, number, problem);
+  } catch (const nlohmann::json::exception& e) {
+    // A value the readers did not foresee: still the file's fault, never the game's end.
+    problem = "a value of an unexpected type or size (error " + std::to_string(e.id) + ")";
+    settings.reset();
+  }
   if (!settings) return Fail(named + " is broken: " + problem);
   return Result{std::move(settings), {}};
 }

@@ -72,6 +72,22 @@ void Manager_GameMenu::Mute() { engine::AudioListener::SetPause(true); }
 
 void Manager_GameMenu::Unmute() { engine::AudioListener::SetPause(false); }
 
+bool Manager_GameMenu::HasPauseScreen() const {
+  GUI_GameMenu* gui = guiGameMenu.Get();
+  return gui && gui->pnPause;
+}
+
+void Manager_GameMenu::SetPausePanelVisible(bool visible) {
+  GUI_GameMenu* gui = guiGameMenu.Get();
+  if (engine::GameObject* panel = gui ? gui->pnPause.Get() : nullptr) panel->SetActive(visible);
+}
+
+bool Manager_GameMenu::IsPausePanelVisible() const {
+  GUI_GameMenu* gui = guiGameMenu.Get();
+  engine::GameObject* panel = gui ? gui->pnPause.Get() : nullptr;
+  return panel && panel->activeSelf();
+}
+
 void Manager_GameMenu::ConfigureAudio() {
   audioSource = GetComponent<engine::AudioSource>();
   SetSoundVolume();

@@ -37,6 +37,10 @@ class Manager_GameMenu : public Singleton<Manager_GameMenu>, public GamePause {
   // Silences / resumes every sound of the game at once (the listener's pause).
   void Mute() override;
   void Unmute() override;
+  bool IsPaused() const override { return gameIsPaused; }
+  bool HasPauseScreen() const override;
+  void SetPausePanelVisible(bool visible) override;
+  bool IsPausePanelVisible() const override;
   void ConfigureAudio();
 
   void Awake() override;

@@ -60,6 +60,9 @@ void Manager_MainMenu::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode 
 }
 
 void Manager_MainMenu::RefreshRateUsCounter() {
+  // A counter past the turn (an older file, a forged value) starts the round again, and the
+  // increment can never overflow.
+  if (rateUsCounter < 0 || rateUsCounter >= RATE_US_FREQUENCY) rateUsCounter = 0;
   ++rateUsCounter;
   if (rateUsCounter != RATE_US_FREQUENCY) return;
   if (GUI_MainMenu* gui = guiMainMenu())

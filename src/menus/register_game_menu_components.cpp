@@ -1,11 +1,18 @@
 #include "menus/register_game_menu_components.h"
 
 #include <string>
+#include <utility>
 
 #include "menus/data_game_menu.h"
 #include "menus/gui_game_menu.h"
 #include "menus/gui_game_menu_buttons.h"
+#include "menus/config_cross_promotion.h"
+#include "menus/cross_promo_activator.h"
+#include "menus/cross_promo_contents.h"
+#include "menus/data_cross_promotion.h"
+#include "menus/gui_cross_promotion.h"
 #include "menus/manager_cross_promotion.h"
+#include "menus/promo_card.h"
 #include "menus/manager_game_menu.h"
 #include "menus/manager_workshop.h"
 #include "menus/game_menu_references.h"
@@ -30,6 +37,47 @@ bool ReadSong(GUI_GameMenu& gui, const nlohmann::json& j, engine::FieldContext& 
   return true;
 }
 
+// The promo values are not consecutive, so scene files name them through this table.
+constexpr std::pair<const char*, Promo> PROMO_NAMES[] = {
+    {"None", Promo::None},       {"Orvik_1", Promo::Orvik_1}, {"Orvik_2", Promo::Orvik_2},
+    {"Talus_1", Promo::Talus_1}, {"Talus_2", Promo::Talus_2}, {"Merrow_1", Promo::Merrow_1},
+    {"Quint_1", Promo::Quint_1}};
+
+bool ReadPromo(PromoCard& card, const nlohmann::json& j, engine::FieldContext&, std::string& err) {
+  if (j.is_string())
+    for (const auto& [name, promo] : PROMO_NAMES)
+      if (j.get<std::string>() == name) return card.promo = promo, true;
+  return err = "expected a promo name (Orvik_1, Talus_2, ...)", false;
+}
+
+void RegisterCrossPromotionComponents(engine::ComponentRegistry& r) {
+  engine::EnumNames::Register<GUI_CrossPromotion::PromoLocation>({"PROMO_MENU", "PROMO_PAUSE"});
+  r.Register<Manager_CrossPromotion>("Manager_CrossPromotion");
+  r.Register<Config_CrossPromotion>("Config_CrossPromotion");
+  r.Register<Data_CrossPromotion>("Data_CrossPromotion");
+  r.Register<GUI_CrossPromotion>("GUI_CrossPromotion")
+      .Field("promoLocation", &GUI_CrossPromotion::promoLocation)
+      .Field("pnPromo", &GUI_CrossPromotion::pnPromo)
+      .Field("spPromoImage", &GUI_CrossPromotion::spPromoImage);
+  r.Register<PromoCard>("PromoCard").Custom("promo", ReadPromo).Field("picture", &PromoCard::picture);
+  r.Register<CrossPromoActivator>("CrossPromoActivator")
+      .Field("CrossPromoPopUp", &CrossPromoActivator::CrossPromoPopUp);
+  r.Register<CrossPromoContents>("CrossPromoContents")
+      .Field("Images", &CrossPromoContents::Images)
+      .Field("PopupHeaderLabel", &CrossPromoContents::PopupHeaderLabel)
+      .Field("PromoLabel", &CrossPromoContents::PromoLabel)
+      .Field("PromoImage", &CrossPromoContents::PromoImage);
+
+  using engine::UIMethodTable;
+  UIMethodTable::Register<GUI_CrossPromotion>("GUI_CrossPromotion", "ShowPromo", &GUI_CrossPromotion::ShowPromo);
+  UIMethodTable::Register<GUI_CrossPromotion>("GUI_CrossPromotion", "ShowMoreGames",
+                                              &GUI_CrossPromotion::ShowMoreGames);
+  UIMethodTable::Register<PromoCard>("PromoCard", "Open", &PromoCard::Open);
+  UIMethodTable::Register<CrossPromoActivator>("CrossPromoActivator", "CloseCrossPromo",
+                                               &CrossPromoActivator::CloseCrossPromo);
+  UIMethodTable::Register<CrossPromoContents>("CrossPromoContents", "ClickButton", &CrossPromoContents::ClickButton);
+}
+
 }  // namespace
 
 void RegisterGameMenuComponents(engine::ComponentRegistry& r) {
@@ -43,7 +91,7 @@ void RegisterGameMenuComponents(engine::ComponentRegistry& r) {
   r.Register<Manager_Workshop>("Manager_Workshop")
       .Field("carSpawnPoint2GamePosition", &Manager_Workshop::carSpawnPoint2GamePosition)
       .Field("carSpawnPoint2GameRotation", &Manager_Workshop::carSpawnPoint2GameRotation);
-  r.Register<Manager_CrossPromotion>("Manager_CrossPromotion");
+  RegisterCrossPromotionComponents(r);
   r.Register<TunnelReverb>("TunnelReverb");
   r.Register<Data_GameMenu>("Data_GameMenu");
   r.Register<GUI_GameMenu>("GUI_GameMenu")

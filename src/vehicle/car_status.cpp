@@ -144,9 +144,8 @@ void CarStatus::SetCarMaterialColor(const Color& color) { StoreCarMaterialColor(
 
 void CarStatus::StoreCarMaterialColor(engine::Engine& engine, const Color& color) {
   engine::ScrambledPreferenceStore& store = engine::Preferences::Of(engine).scrambled();
-  store.SetFloat(KEY_CAR_CURRENT_COLOR_R, color.x);
-  store.SetFloat(KEY_CAR_CURRENT_COLOR_G, color.y);
-  store.SetFloat(KEY_CAR_CURRENT_COLOR_B, color.z);
+  // One transaction: a kill part-way never leaves a colour mixed from two choices.
+  store.SetFloats({{KEY_CAR_CURRENT_COLOR_R, color.x}, {KEY_CAR_CURRENT_COLOR_G, color.y}, {KEY_CAR_CURRENT_COLOR_B, color.z}});
 }
 
 void CarStatus::PreviewCarMaterialColor(const Color& color) {

@@ -38,6 +38,7 @@
 #include "vehicle/manager_drive.h"
 #include "vehicle/odometer.h"
 #include "vehicle/paint_car.h"
+#include "vehicle/player_car_touch_reset.h"
 #include "vehicle/register_camera_components.h"
 #include "vehicle/rotate.h"
 #include "vehicle/traffic_attach_test.h"
@@ -73,6 +74,7 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
     return true;
   }();
   (void)carsAdded;
+  PlayerCarTouchReset::Install();
   engine::EnumNames::Register<CarFeature>({"GAS", "BRAKES", "DIR_LEFT", "DIR_RIGHT", "HANDBRAKE", "NEXT_CAMERA",
                                            "RESET_CAR", "ABS", "TC", "ESP", "PAUSE", "REPAIR"});
 

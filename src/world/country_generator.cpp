@@ -205,9 +205,9 @@ const engine::ParamTable<CountryParams>& CountryGenerator::Fields() {
         .Add("max", &CountryParams::max)
         .Add("zoneScenes", &CountryParams::zoneScenes)
         .Add("roads", &CountryParams::roads)
-        .Add("roadWidth", &CountryParams::roadWidth)
+        .Add("roadWidth", &CountryParams::roadWidth, {1, 100})
         .Add("railGaps", &CountryParams::railGaps)
-        .Add("trees", &CountryParams::trees);
+        .Add("trees", &CountryParams::trees, {0, 100000});
     return t;
   }();
   return table;

@@ -12,10 +12,10 @@ const engine::ParamTable<ForestParams>& ForestGenerator::Fields() {
         .Add("max", &ForestParams::max)
         .Add("road", &ForestParams::road)
         .Add("river", &ForestParams::river)
-        .Add("roadWidth", &ForestParams::roadWidth)
-        .Add("hillHeight", &ForestParams::hillHeight)
-        .Add("trees", &ForestParams::trees)
-        .Add("cell", &ForestParams::cell);
+        .Add("roadWidth", &ForestParams::roadWidth, {1, 100})
+        .Add("hillHeight", &ForestParams::hillHeight, {0, 1000})
+        .Add("trees", &ForestParams::trees, {0, 100000})
+        .Add("cell", &ForestParams::cell, {1, 1000});
     return t;
   }();
   return table;

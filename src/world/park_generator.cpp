@@ -27,7 +27,7 @@ const engine::ParamTable<ParkParams>& ParkGenerator::Fields() {
         .Add("min", &ParkParams::min)
         .Add("max", &ParkParams::max)
         .Add("groundY", &ParkParams::groundY)
-        .Add("trees", &ParkParams::trees);
+        .Add("trees", &ParkParams::trees, {0, 10000});
     return t;
   }();
   return table;

@@ -9,6 +9,7 @@
 #include "app/manager_scenario_loader.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_label.h"
+#include "platform/ui/ui_panel.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widget.h"
 #include "scripted_game.h"
@@ -25,12 +26,23 @@ struct ScreenSize {
 // Half a pixel of slack: edges computed in units land on fractions of a pixel.
 constexpr float SLACK = 0.5f;
 
+// What of a widget is drawn: its rectangle cut by the clipping panels it sits in (the
+// cards of a scroll view outside its window are not drawn).
+engine::Rect DrawnRect(engine::UIWidget* w) {
+  engine::Rect r = w->screenRect();
+  for (engine::Transform* t = w->transform().parent(); t; t = t->parent())
+    if (auto* panel = t->gameObject()->GetComponent<engine::UIPanel>(); panel && panel->clipping)
+      r = engine::Rect::Intersect(r, panel->screenClipRect());
+  return r;
+}
+
 // What is out of place on the screen as it is laid out now, one line each.
 std::vector<std::string> Misfits(engine::Engine& engine, ScreenSize screen, const std::string& where) {
   std::vector<std::string> out;
   for (engine::UIWidget* w : engine.FindObjectsOfType<engine::UIWidget>()) {
     if (!w->isVisible() || w->width <= 0 || w->height <= 0) continue;
-    const engine::Rect r = w->screenRect();
+    const engine::Rect r = DrawnRect(w);
+    if (r.width <= 0 || r.height <= 0) continue;
     std::ostringstream name;
     name << where << ": " << w->gameObject()->name();
     if (r.x < -SLACK || r.y < -SLACK || r.xMax() > screen.width + SLACK || r.yMax() > screen.height + SLACK) {

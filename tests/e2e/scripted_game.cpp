@@ -37,6 +37,7 @@ ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options
   launch.title = options.title;
   launch.dataDir = dataDir.string();
   launch.endpoints = std::move(endpoints);
+  launch.adNetworkSettings = options.adNetworks;
   EXPECT_TRUE(InstallGame(engine(), launch));
   if (options.physics) engine().AddSystem(std::make_unique<engine::PhysicsWorld>(engine()));
   if (options.consentGiven) engine::Preferences::Of(engine()).plain().SetInt("gdpr", 1);

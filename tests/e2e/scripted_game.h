@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -37,6 +38,10 @@ class ScriptedGame {
     // A physics world, as the executable's runner adds one: car bodies move and trigger
     // volumes (zone bands, the course's waypoints) report.
     bool physics = false;
+    // The stand-in ad networks' settings (as --ads-* options). By default they fill
+    // nothing, as a tester's "no fill": the flows of other features are not covered by
+    // an ad; the ads' own tests ask for fills.
+    std::vector<std::pair<std::string, std::string>> adNetworks = {{"fill", "0"}};
     // Sound mixed into memory (AudioSystem::Render), to hear what a player would.
     bool loopbackAudio = false;
   };

@@ -472,7 +472,7 @@ TEST(TitleSettingsLoader, AMalformedProfileReportsLineAndColumnAndNeverQuotesIts
   const auto r = TitleSettingsLoader(data.path()).Load(0);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error.find(phrase.substr(0, 6)), std::string::npos) << r.error;
-  EXPECT_NE(r.error.find("is not valid JSON: line "), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("is not valid JSON at line "), std::string::npos) << r.error;
   for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find(phrase.substr(0, 6)), std::string::npos);
   EXPECT_EQ(TitleSettingsLoader::TextPosition("ab\ncd", 5), "line 2, column 2");
   // A number too large for the parser is a broken profile too, not an escaping exception.

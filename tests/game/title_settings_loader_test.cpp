@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -82,7 +83,7 @@ TEST_F(TitleSettingsLoaderTest, ProblemsNameTheFileAndAreLogged) {
   };
   const Case cases[] = {
       {0, "Title profile " + (dir / "title_00.json").string() + " cannot be read: no such file"},
-      {1, "Title profile " + (dir / "title_01.json").string() + " is not valid JSON: "},
+      {1, "Title profile " + (dir / "title_01.json").string() + " is not valid JSON at line 1, column 15"},
       {2, "Title profile " + (dir / "title_02.json").string() + " is broken: title: is 3 in the profile of title 2"},
       {13, "There is no title profile 13: titles are numbered 0 to 12"},
       {-1, "There is no title profile -1"},
@@ -107,6 +108,52 @@ TEST_F(TitleSettingsLoaderTest, SecretsStayOutOfTheLog) {
   EXPECT_FALSE(r.ok());
   EXPECT_FALSE(log.Contains(salt.substr(0, 10)));
   EXPECT_FALSE(log.Contains(nlohmann::json::parse(text)["identity"]["passPhrase"].get<std::string>()));
+}
+
+// Each bad value ends in the loader's named error, never in an exception out of it.
+TEST_F(TitleSettingsLoaderTest, BadValuesGiveTheNamedErrorAndNeverThrow) {
+  const std::string good = Shipped(5);
+  struct Case {
+    std::string from, to;  // replaced in the shipped profile
+    std::string expected;  // part of the error
+  };
+  const Case cases[] = {
+      {"\"dispatchPeriod\": 5", "\"dispatchPeriod\": 1e999", "is not valid JSON (error 406"},
+      {"\"dispatchPeriod\": 5", "\"dispatchPeriod\": 18446744073709551615", "analytics.dispatchPeriod: must be"},
+      {"\"dispatchPeriod\": 5", "\"dispatchPeriod\": -9223372036854775808", "analytics.dispatchPeriod: must be"},
+      {"\"spawnPosition\": [", "\"spawnPosition\": [1e39, ", "gameInfo.spawnPosition: must be"},
+      {"\"title\": 5", "\"title\": [5]", "title: must be a whole number"},
+      {"\"gameInfo\": {", "\"gameInfo\": [], \"x\": {", "gameInfo: must be a JSON object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = good;
+    ASSERT_NE(text.find(c.from), std::string::npos);
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    Write(5, text);
+    log.Clear();
+    TitleSettingsLoader::Result r;
+    ASSERT_NO_THROW(r = TitleSettingsLoader(dir).Load(5));
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  }
+}
+
+TEST_F(TitleSettingsLoaderTest, ASyntaxErrorInsideThePassPhraseReportsOnlyLineAndColumn) {
+  std::string text = Shipped(6);
+  const std::string phrase = nlohmann::json::parse(text)["identity"]["passPhrase"].get<std::string>();
+  ASSERT_GT(phrase.size(), 8u);
+  // A raw control character inside the string: the parser stops there, having read the phrase's start.
+  const std::size_t at = text.find(phrase) + 6;
+  text.insert(at, 1, '\x01');
+  Write(6, text);
+  TitleSettingsLoader::Result r = TitleSettingsLoader(dir).Load(6);
+  EXPECT_FALSE(r.ok());
+  const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+  EXPECT_NE(r.error.find("at line " + std::to_string(line) + ", column "), std::string::npos) << r.error;
+  EXPECT_FALSE(log.Contains(phrase.substr(0, 6))) << r.error;
+  EXPECT_FALSE(log.Contains("last read"));
 }
 
 }  // namespace

@@ -48,6 +48,29 @@ TEST_F(ScrambledStoreTest, BooleansRoundTripAndPersist) {
   EXPECT_TRUE(store.HasKey("ABS"));
 }
 
+// A colour's channels go to the file in one transaction: with the file locked by another
+// writer none of them is written, and all of them are once the lock is gone.
+TEST_F(ScrambledStoreTest, SeveralNumbersAreWrittenAllOrNone) {
+  ScrambledPreferenceStore store(file());
+  store.SetFloats({{"CarColorR", 0.1f}, {"CarColorG", 0.2f}, {"CarColorB", 0.3f}});
+  {
+    SQLite::Database other(file().string(), SQLite::OPEN_READWRITE);
+    other.exec("BEGIN IMMEDIATE");
+    engine::LogCapture log;
+    EXPECT_FALSE(store.SetFloats({{"CarColorR", 0.7f}, {"CarColorG", 0.8f}, {"CarColorB", 0.9f}}));
+    ScrambledPreferenceStore reader(file());
+    EXPECT_EQ(0.1f, reader.GetFloat("CarColorR", 0));
+    EXPECT_EQ(0.2f, reader.GetFloat("CarColorG", 0));
+    EXPECT_EQ(0.3f, reader.GetFloat("CarColorB", 0));
+    other.exec("ROLLBACK");
+  }
+  EXPECT_TRUE(store.SetFloats({{"CarColorR", 0.4f}, {"CarColorG", 0.5f}, {"CarColorB", 0.6f}}));
+  ScrambledPreferenceStore reopened(file());
+  EXPECT_EQ(0.4f, reopened.GetFloat("CarColorR", 0));
+  EXPECT_EQ(0.5f, reopened.GetFloat("CarColorG", 0));
+  EXPECT_EQ(0.6f, reopened.GetFloat("CarColorB", 0));
+}
+
 TEST_F(ScrambledStoreTest, NamesAndValuesAreNotInTheFileInTheClear) {
   {
     ScrambledPreferenceStore store(file());

@@ -38,6 +38,13 @@ TEST(VehicleTuningLoader, BadFieldsKeepTheirDefaultsAndTheRestIsRead) {
       {R"({"drive": "sideways"})", "drive"},
       {R"({"simulation": {"subSteps": 0}})", "simulation.subSteps"},
       {R"({"brakes": {"frontBias": 1.5}})", "brakes.frontBias"},
+      // Values too large for the physics, or for a float at all.
+      {R"({"body": {"massKg": 1e308}})", "body.massKg"},
+      {R"({"body": {"halfExtentsM": [1, 1e39, 2]}})", "body.halfExtentsM"},
+      {R"({"engine": {"torqueCurveRpmNm": [[1000, 150], [3000, 1e300]]}})", "engine.torqueCurveRpmNm"},
+      {R"({"gearbox": {"forwardRatios": [1e308, 2.0]}})", "gearbox.forwardRatios"},
+      {R"({"simulation": {"subSteps": 18446744073709551615}})", "simulation.subSteps"},
+      {R"({"simulation": {"subSteps": -9223372036854775807}})", "simulation.subSteps"},
   };
   const VehicleTuning defaults;
   for (const Case& c : cases) {

@@ -1,13 +1,17 @@
 #include "menus/widgets/register_widget_components.h"
 
+#include "menus/widgets/auto_scroll.h"
 #include "menus/widgets/button_components.h"
 #include "menus/widgets/multi_toggled_objects.h"
 #include "menus/widgets/selectable_button.h"
 #include "menus/widgets/selection_buttons.h"
+#include "menus/widgets/slideshow.h"
 #include "menus/widgets/ui_localize_canvas.h"
 #include "menus/widgets/ui_slide_button.h"
 #include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/field_traits.h"
+#include "platform/ui/ui_callback.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"
 
@@ -41,6 +45,16 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
       .Field<float>("duration", &UISlideButton::duration)
       .Field<bool>("isEnabled", &UISlideButton::startEnabled)
       .Field<engine::UICallbackList>("onClick", &UISlideButton::onClick);
+  engine::EnumNames::Register<Slideshow::AnimationMode>({"Carousel", "AutoScroll"});
+  registry.Register<Slideshow>("Slideshow")
+      .Field("animationMode", &Slideshow::animationMode)
+      .Field("slideTime", &Slideshow::slideTime)
+      .Field("scrollSpeed", &Slideshow::scrollSpeed);
+  registry.Register<AutoScroll>("AutoScroll")
+      .Field("scrollSpeed", &AutoScroll::scrollSpeed)
+      .Field("scrollDirection", &AutoScroll::scrollDirection);
+  engine::UIMethodTable::Register<Slideshow>("Slideshow", "OnElementPress", &Slideshow::OnElementPress);
+  engine::UIMethodTable::Register<Slideshow>("Slideshow", "OnElementRelease", &Slideshow::OnElementRelease);
 }
 
 }  // namespace tarmac

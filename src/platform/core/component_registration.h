@@ -28,6 +28,16 @@ class ComponentTypeBuilder {
                             }});
     return *this;
   }
+  // A numeric field that accepts only values inside `range`.
+  template <typename M, typename B>
+    requires std::is_base_of_v<B, T> && std::is_arithmetic_v<M>
+  ComponentTypeBuilder& Field(std::string name, M B::*member, FieldRange range) {
+    info_.fields.push_back({std::move(name), [member, range](Component& c, const nlohmann::json& j, FieldContext&,
+                                                             std::string& err) {
+                              return ReadNumber(j, static_cast<T&>(c).*member, range, err);
+                            }});
+    return *this;
+  }
   // A field read by a function: for setters or derived values.
   ComponentTypeBuilder& Custom(std::string name,
                                std::function<bool(T&, const nlohmann::json&, FieldContext&, std::string&)> fn) {

@@ -1,6 +1,9 @@
 #pragma once
 // The field readers that are templates (numbers, enums, references, lists): they need the
 // whole JSON library, so only the registration files include them (component_registration.h).
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -11,15 +14,57 @@
 
 namespace engine {
 
+// The values a numeric field accepts, declared with the field (see ComponentTypeBuilder::Field
+// and ParamTable::Add). Without a declaration a field accepts any finite value its type holds.
+struct FieldRange {
+  double min;
+  double max;
+};
+
+template <typename T>
+constexpr FieldRange FullRange() {
+  return {static_cast<double>(std::numeric_limits<T>::lowest()), static_cast<double>(std::numeric_limits<T>::max())};
+}
+
+// A number for a message: whole numbers without a fraction, others in the shortest form.
+std::string FormatFieldNumber(double v);
+
+// Reads a number into `out` only when it is finite, of the field's kind and inside `range`;
+// otherwise `out` keeps its value (the default) and `err` says why and what is kept.
+template <typename T>
+bool ReadNumber(const nlohmann::json& j, T& out, FieldRange range, std::string& err) {
+  static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+  const auto keeps = [&out] { return "; keeps the default " + FormatFieldNumber(static_cast<double>(out)); };
+  if (!j.is_number()) return err = "expected a number" + keeps(), false;
+  if constexpr (std::is_integral_v<T>) {
+    if (!j.is_number_integer()) return err = "expected an integer" + keeps(), false;
+  }
+  const double v = j.get<double>();
+  const FieldRange type = FullRange<T>();
+  const double lo = std::max(range.min, type.min), hi = std::min(range.max, type.max);
+  if (!std::isfinite(v) || v < lo || v > hi) {
+    return err = j.dump() + " is outside " + FormatFieldNumber(lo) + " .. " + FormatFieldNumber(hi) + keeps(), false;
+  }
+  if constexpr (std::is_integral_v<T>) {
+    // Integers beyond 2^53 are not exact as doubles: compare them as integers.
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+        return err = j.dump() + " is too large" + keeps(), false;
+      out = static_cast<T>(u);
+    } else {
+      out = static_cast<T>(j.get<std::int64_t>());
+    }
+  } else {
+    out = static_cast<T>(v);
+  }
+  return true;
+}
+
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const nlohmann::json& j, T& out, FieldContext&, std::string& err) {
-    if (!j.is_number()) return err = "expected a number", false;
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) return err = "expected an integer", false;
-    }
-    out = j.get<T>();
-    return true;
+    return ReadNumber(j, out, FullRange<T>(), err);
   }
 };
 
@@ -27,7 +72,9 @@ template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static bool Read(const nlohmann::json& j, T& out, FieldContext&, std::string& err) {
     if (j.is_number_integer()) {
-      out = static_cast<T>(j.get<int>());
+      int value = 0;
+      if (!ReadNumber(j, value, FullRange<int>(), err)) return false;
+      out = static_cast<T>(value);
       return true;
     }
     if (j.is_string()) {
@@ -84,6 +131,8 @@ template <typename V>
 struct FieldTraits<std::vector<V>> {
   static bool Read(const nlohmann::json& j, std::vector<V>& out, FieldContext& ctx, std::string& err) {
     if (!j.is_array()) return err = "expected an array", false;
+    // Read in place: an element's "@id" reference is resolved later into its slot, which
+    // must still exist then (a bad element leaves the list read up to it).
     out.clear();
     out.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {

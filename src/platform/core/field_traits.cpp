@@ -1,6 +1,8 @@
 #include "platform/core/field_traits.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -47,6 +49,15 @@ bool FieldTraits<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& o, Fie
   return true;
 }
 
+std::string FormatFieldNumber(double v) {
+  char text[32];
+  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+    std::snprintf(text, sizeof text, "%.0f", v);
+  else
+    std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
+
 bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string& err) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) {
     err = "expected an array of " + std::to_string(n) + " numbers";
@@ -57,8 +68,17 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string& err) {
       err = "expected an array of " + std::to_string(n) + " numbers";
       return false;
     }
-    out[i] = j[i].get<float>();
+    // Non-finite or beyond float: the field keeps its default rather than becoming infinite.
+    // Positions, sizes, angles and colours of a game world: nothing real is 1000 km or more,
+    // and larger values overflow the physics and the generators.
+    constexpr double MAX_VECTOR_ELEMENT = 1e6;
+    const double v = j[i].get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > MAX_VECTOR_ELEMENT) {
+      err = "element " + std::to_string(i) + " (" + j[i].dump() + ") is outside -1000000 .. 1000000; keeps the default";
+      return false;
+    }
   }
+  for (int i = 0; i < n; ++i) out[i] = j[i].get<float>();
   return true;
 }
 

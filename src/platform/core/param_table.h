@@ -2,6 +2,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component_registration.h"
@@ -22,6 +23,16 @@ class ParamTable {
     entries_.push_back({name, [member](P& p, const nlohmann::json& j, std::string& err) {
                           engine::FieldContext ctx;
                           return engine::FieldTraits<M>::Read(j, p.*member, ctx, err);
+                        }});
+    return *this;
+  }
+
+  // A numeric setting that accepts only values inside `range`.
+  template <typename M>
+    requires std::is_arithmetic_v<M>
+  ParamTable& Add(const char* name, M P::*member, FieldRange range) {
+    entries_.push_back({name, [member, range](P& p, const nlohmann::json& j, std::string& err) {
+                          return engine::ReadNumber(j, p.*member, range, err);
                         }});
     return *this;
   }

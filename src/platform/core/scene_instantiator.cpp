@@ -38,7 +38,7 @@ SceneInstantiator::SceneInstantiator(Engine& engine, std::shared_ptr<const nlohm
   // Counting walks the whole document: a few milliseconds for a big scene, so the
   // scene manager counts on the worker that parsed it.
   total_ = knownTotal >= 0 ? knownTotal : CountNodes(*it);
-  for (auto n = it->rbegin(); n != it->rend(); ++n) stack_.push_back({&*n, parent_});
+  for (auto n = it->rbegin(); n != it->rend(); ++n) stack_.push_back({&*n, parent_, 1});
 }
 
 int SceneInstantiator::CountObjects(const nlohmann::json& doc) {
@@ -48,14 +48,30 @@ int SceneInstantiator::CountObjects(const nlohmann::json& doc) {
 }
 
 int SceneInstantiator::CountNodes(const nlohmann::json& nodes) {
+  // Iterative, and no deeper than the instantiator goes: content cannot overflow the stack.
   int n = 0;
-  if (!nodes.is_array()) return 0;
-  for (auto& node : nodes) {
-    ++n;
-    if (node.is_object())
-      if (auto c = node.find("children"); c != node.end()) n += CountNodes(*c);
+  std::vector<std::pair<const nlohmann::json*, int>> pending{{&nodes, 1}};
+  while (!pending.empty()) {
+    auto [list, depth] = pending.back();
+    pending.pop_back();
+    if (!list->is_array()) continue;
+    for (auto& node : *list) {
+      ++n;
+      if (depth >= MAX_DEPTH || !node.is_object()) continue;
+      if (auto c = node.find("children"); c != node.end()) pending.push_back({&*c, depth + 1});
+    }
   }
   return n;
+}
+
+std::string SceneInstantiator::Describe(const nlohmann::json& value) {
+  constexpr std::size_t PREFIX = 24;
+  if (value.is_string()) {
+    const std::string& s = value.get_ref<const std::string&>();
+    return "string \"" + s.substr(0, PREFIX) + (s.size() > PREFIX ? "...\"" : "\"");
+  }
+  if (value.is_primitive()) return std::string(value.type_name()) + " " + value.dump();
+  return std::string(value.type_name()) + " of " + std::to_string(value.size()) + " element(s)";
 }
 
 void SceneInstantiator::Error(const std::string& objectName, const std::string& what) {
@@ -73,7 +89,7 @@ bool SceneInstantiator::Step(double budgetSeconds) {
     stack_.pop_back();
     // A template node makes all of its template's objects at once: they count one by one.
     std::size_t before = engine_.world().objectCount();
-    CreateNode(*p.node, p.parent);
+    CreateNode(*p.node, p.parent, p.depth);
     sinceCheck += static_cast<int>(std::max<std::size_t>(1, engine_.world().objectCount() - before));
     if (deadline > 0 && sinceCheck >= 8) {
       sinceCheck = 0;
@@ -88,7 +104,7 @@ bool SceneInstantiator::Step(double budgetSeconds) {
   return true;
 }
 
-void SceneInstantiator::CreateNode(const nlohmann::json& node, Transform* parent) {
+void SceneInstantiator::CreateNode(const nlohmann::json& node, Transform* parent, int depth) {
   ++created_;
   if (!node.is_object()) {
     Error("?", "entry is not a JSON object");
@@ -104,8 +120,11 @@ void SceneInstantiator::CreateNode(const nlohmann::json& node, Transform* parent
     ApplyObjectFields(*go, node);
     if (auto c = node.find("components"); c != node.end()) AddComponents(*go, *c);
     if (auto ch = node.find("children"); ch != node.end()) {
-      if (ch->is_array()) {
-        for (auto n = ch->rbegin(); n != ch->rend(); ++n) stack_.push_back({&*n, &go->transform()});
+      if (ch->is_array() && depth >= MAX_DEPTH && !ch->empty()) {
+        Error(go->name(), "\"children\" nested deeper than " + std::to_string(MAX_DEPTH) +
+                              " levels; the deeper objects are skipped");
+      } else if (ch->is_array()) {
+        for (auto n = ch->rbegin(); n != ch->rend(); ++n) stack_.push_back({&*n, &go->transform(), depth + 1});
       } else {
         Error(go->name(), "\"children\" is not an array");
       }
@@ -139,7 +158,13 @@ GameObject* SceneInstantiator::CreateFromTemplate(const nlohmann::json& node, Tr
     Error(name, "template " + path + ": " + err);
     return nullptr;
   }
-  SceneInstantiator inner(engine_, doc, path, sceneHandle_, parent);
+  const int objects = CountObjects(*doc);
+  if (objects > MAX_TEMPLATE_OBJECTS) {
+    Error(name, "template " + path + " has " + std::to_string(objects) + " objects, more than the " +
+                    std::to_string(MAX_TEMPLATE_OBJECTS) + " a template may have; not created");
+    return nullptr;
+  }
+  SceneInstantiator inner(engine_, doc, path, sceneHandle_, parent, objects);
   inner.templateDepth_ = templateDepth_ + 1;
   inner.Step(0);
   errors_ += inner.errors_;
@@ -155,7 +180,12 @@ GameObject* SceneInstantiator::CreateFromTemplate(const nlohmann::json& node, Tr
 }
 
 void SceneInstantiator::ApplyObjectFields(GameObject& go, const nlohmann::json& node) {
-  if (auto n = node.find("name"); n != node.end() && n->is_string()) go.SetName(n->get<std::string>());
+  if (auto n = node.find("name"); n != node.end()) {
+    if (n->is_string())
+      go.SetName(n->get<std::string>());
+    else
+      Error(go.name(), "\"name\" is not a string (" + Describe(*n) + ")");
+  }
   if (auto tag = node.find("tag"); tag != node.end()) {
     if (tag->is_string())
       go.SetTag(tag->get<std::string>());
@@ -167,7 +197,7 @@ void SceneInstantiator::ApplyObjectFields(GameObject& go, const nlohmann::json& 
     if (l->is_number_integer()) layer = l->get<int>();
     if (l->is_string()) layer = engine_.layers().NameToLayer(l->get<std::string>());
     if (layer < 0 || layer >= 32)
-      Error(go.name(), "unknown layer " + l->dump());
+      Error(go.name(), "unknown layer (" + Describe(*l) + ")");
     else
       go.SetLayer(layer);
   }
@@ -206,7 +236,13 @@ void SceneInstantiator::AddComponents(GameObject& go, const nlohmann::json& list
     Error(go.name(), "\"components\" is not an array");
     return;
   }
+  if (list.size() > static_cast<std::size_t>(MAX_COMPONENTS)) {
+    Error(go.name(), std::to_string(list.size()) + " components, more than the " + std::to_string(MAX_COMPONENTS) +
+                         " an object may have; only the first " + std::to_string(MAX_COMPONENTS) + " are added");
+  }
+  std::size_t index = 0;
   for (auto& cj : list) {
+    if (index++ >= static_cast<std::size_t>(MAX_COMPONENTS)) break;
     if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
       Error(go.name(), "component without a \"type\"");
       continue;
@@ -214,7 +250,7 @@ void SceneInstantiator::AddComponents(GameObject& go, const nlohmann::json& list
     std::string type = cj["type"].get<std::string>();
     const ComponentTypeInfo* info = engine_.registry().Find(type);
     if (!info) {
-      Error(go.name(), "unknown component type '" + type + "'");
+      Error(go.name(), "unknown component type (" + Describe(cj["type"]) + ")");
       continue;
     }
     std::unique_ptr<Component> c = info->create();
@@ -239,11 +275,11 @@ void SceneInstantiator::AddComponents(GameObject& go, const nlohmann::json& list
       }
       const FieldInfo* f = info->FindField(key);
       if (!f) {
-        Error(go.name(), "unknown field '" + key + "' of " + type);
+        Error(go.name(), "unknown field (" + Describe(nlohmann::json(key)) + ") of " + type);
         continue;
       }
       std::string err;
-      if (!f->read(*c, value, ctx, err)) Error(go.name(), "field '" + key + "' of " + type + ": " + err);
+      if (!f->read(*c, value, ctx, err)) Error(go.name(), "component " + type + ", field '" + key + "': " + err);
     }
     go.AddComponent(std::move(c));
   }

@@ -45,12 +45,21 @@ class SceneInstantiator {
   // Objects in a document, children included (0 when it has no "objects" array).
   static int CountObjects(const nlohmann::json& doc);
 
+  // Content limits: deeper "children" are skipped, a template with more objects is refused,
+  // and an object keeps only its first MAX_COMPONENTS components; each with an error.
+  static constexpr int MAX_DEPTH = 256;
+  static constexpr int MAX_TEMPLATE_OBJECTS = 512;
+  static constexpr int MAX_COMPONENTS = 64;
+  // A short, safe description of a content value for a message: its type and a prefix.
+  static std::string Describe(const nlohmann::json& value);
+
  private:
   struct Pending {
     const nlohmann::json* node;
     Transform* parent;
+    int depth;
   };
-  void CreateNode(const nlohmann::json& node, Transform* parent);
+  void CreateNode(const nlohmann::json& node, Transform* parent, int depth);
   GameObject* CreateFromTemplate(const nlohmann::json& node, Transform* parent);
   void ApplyObjectFields(GameObject& go, const nlohmann::json& node);
   void ApplyTransform(GameObject& go, const nlohmann::json& t);

@@ -25,31 +25,54 @@ auto Setter(void (T::*set)(V)) {
   };
 }
 
+// A number written through the component's setter, only when it is inside `range`.
+template <typename T>
+auto RangedSetter(void (T::*set)(float), FieldRange range) {
+  return [set, range](T& c, const json& j, FieldContext&, std::string& err) {
+    float value = 0.0f;
+    if (!ReadNumber(j, value, range, err)) return false;
+    (c.*set)(value);
+    return true;
+  };
+}
+
+// A collider's size: each extent in 0 .. MAX_EXTENT metres.
+constexpr float MAX_EXTENT = 100000.0f;
+template <typename T>
+auto SizeSetter(void (T::*set)(Vec3)) {
+  return [set](T& c, const json& j, FieldContext&, std::string& err) {
+    Vec3 value;
+    if (!ReadFloats(j, &value.x, 3, err)) return false;
+    for (int i = 0; i < 3; ++i)
+      if (value[i] < 0 || value[i] > MAX_EXTENT) return err = "each extent must be 0 .. 100000; keeps the default", false;
+    (c.*set)(value);
+    return true;
+  };
+}
+
 template <typename T>
 void ColliderFields(ComponentTypeBuilder<T>& b) {
   b.Custom("isTrigger", Setter<T, bool>(&Collider::SetTrigger))
       .Custom("center", Setter<T, Vec3>(&Collider::SetCenter))
       .Custom("friction",
               [](T& c, const json& j, FieldContext&, std::string& err) {
-                if (!j.is_number()) return err = "expected a number", false;
                 PhysicMaterial m = c.material();
-                m.friction = j.get<float>();
+                if (!ReadNumber(j, m.friction, {0, 10}, err)) return false;
                 c.SetMaterial(m);
                 return true;
               })
       .Custom("bounciness",
               [](T& c, const json& j, FieldContext&, std::string& err) {
-                if (!j.is_number()) return err = "expected a number", false;
                 PhysicMaterial m = c.material();
-                m.bounciness = j.get<float>();
+                if (!ReadNumber(j, m.bounciness, {0, 1}, err)) return false;
                 c.SetMaterial(m);
                 return true;
               })
       .Custom("material", [](T& c, const json& j, FieldContext&, std::string& err) {
         if (!j.is_object()) return err = "expected {\"friction\": f, \"bounciness\": b}", false;
         PhysicMaterial m = c.material();
-        m.friction = j.value("friction", m.friction);
-        m.bounciness = j.value("bounciness", m.bounciness);
+        if (auto f = j.find("friction"); f != j.end() && !ReadNumber(*f, m.friction, {0, 10}, err)) return false;
+        if (auto b = j.find("bounciness"); b != j.end() && !ReadNumber(*b, m.bounciness, {0, 1}, err)) return false;
         c.SetMaterial(m);
         return true;
       });
@@ -62,7 +85,9 @@ bool ReadMeshArrays(MeshCollider& c, const json& j, std::string& err) {
   std::vector<std::uint32_t> indices;
   for (auto& v : j["vertices"]) {
     if (!v.is_array() || v.size() != 3) return err = "a vertex is not [x, y, z]", false;
-    vertices.emplace_back(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    Vec3 p;
+    if (!ReadFloats(v, &p.x, 3, err)) return err = "a vertex: " + err, false;
+    vertices.push_back(p);
   }
   for (auto& i : j["indices"]) {
     if (!i.is_number_unsigned()) return err = "indices must be non-negative integers", false;
@@ -76,7 +101,7 @@ bool ReadMeshArrays(MeshCollider& c, const json& j, std::string& err) {
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
   EnumNames::Register<RigidbodyInterpolation>({"None", "Interpolate"});
   registry.Register<Rigidbody>("Rigidbody")
-      .Custom("mass", Setter(&Rigidbody::SetMass))
+      .Custom("mass", RangedSetter(&Rigidbody::SetMass, {0.001, 1e7}))
       .Custom("drag", Setter(&Rigidbody::SetDrag))
       .Custom("angularDrag", Setter(&Rigidbody::SetAngularDrag))
       .Custom("useGravity", Setter(&Rigidbody::SetUseGravity))
@@ -88,16 +113,16 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
 
   auto box = registry.Register<BoxCollider>("BoxCollider");
   ColliderFields(box);
-  box.Custom("size", Setter(&BoxCollider::SetSize));
+  box.Custom("size", SizeSetter(&BoxCollider::SetSize));
 
   auto sphere = registry.Register<SphereCollider>("SphereCollider");
   ColliderFields(sphere);
-  sphere.Custom("radius", Setter(&SphereCollider::SetRadius));
+  sphere.Custom("radius", RangedSetter(&SphereCollider::SetRadius, {0, MAX_EXTENT}));
 
   auto capsule = registry.Register<CapsuleCollider>("CapsuleCollider");
   ColliderFields(capsule);
-  capsule.Custom("radius", Setter(&CapsuleCollider::SetRadius))
-      .Custom("height", Setter(&CapsuleCollider::SetHeight))
+  capsule.Custom("radius", RangedSetter(&CapsuleCollider::SetRadius, {0, MAX_EXTENT}))
+      .Custom("height", RangedSetter(&CapsuleCollider::SetHeight, {0, MAX_EXTENT}))
       .Custom("direction", Setter(&CapsuleCollider::SetDirection));
 
   auto mesh = registry.Register<MeshCollider>("MeshCollider");

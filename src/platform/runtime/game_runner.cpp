@@ -12,6 +12,7 @@
 #include "platform/core/worker_pool.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/runtime/desktop_link_opener.h"
 #include "platform/runtime/runner_backend.h"
 #include "platform/runtime/ui_object_locator.h"
 
@@ -45,10 +46,14 @@ bool GameRunner::Setup() {
   if (options_.quiet) Log::SetConsoleQuiet(true);
   std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+  const bool created = std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    std::fprintf(stderr, "tarmac: cannot create data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
-    return false;
+    // The stores fall back to memory: the game runs, and the player is told nothing is kept.
+    Log::Warning("Cannot create the data folder " + dataDir + " (" + ec.message() +
+                 "); settings are kept in memory only during this run");
+  } else if (created) {
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ec);
   }
 
   EngineOptions engineOptions;
@@ -56,6 +61,9 @@ bool GameRunner::Setup() {
   engine_ = std::make_unique<Engine>(engineOptions);
   engine_->app().SetPersistentDataPath(dataDir);
   engine_->app().SetDevelopmentBuild(options_.dev);
+  // A desktop player's links open in the browser; headless and offscreen runs (tests, soaks)
+  // only log them.
+  if (!options_.headless && !options_.offscreen) engine_->app().SetLinkOpener(DesktopLinkOpener::Open);
   input_ = engine_->AddSystem(std::make_unique<Input>(&engine_->time()));
   engine_->AddSystem(std::make_unique<PhysicsWorld>(*engine_));
   // No sound device (or --headless): the audio system carries on silently.

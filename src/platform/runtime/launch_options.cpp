@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/ads/ad_network_settings.h"
+
 namespace engine {
 
 std::string LaunchOptions::Usage() {
@@ -23,6 +25,14 @@ std::string LaunchOptions::Usage() {
          "  --fullscreen          fullscreen window\n"
          "  --gles                render with OpenGL ES 3.0, as on a phone (or TARMAC_GL=es)\n"
          "  --quiet               only warnings and errors on the console\n"
+         "  --notifications       list the scheduled reminders (in --data-dir) and quit\n"
+         "  --ads-fill R          stand-in ad networks: chance 0..1 that a load fills (default 1)\n"
+         "  --ads-fail R          chance 0..1 that a load or show fails with an error (default 0)\n"
+         "  --ads-latency A[:B]   seconds a load takes, drawn from A to B (default 0.3:1.5)\n"
+         "  --ads-video S         rewarded video length in seconds (default 15, 3 with --dev)\n"
+         "  --ads-close S         seconds before an interstitial can be closed (default 3)\n"
+         "  --ads-seed N          seed of the networks' draws (default: random)\n"
+         "                        (the same names without --ads- in DATA_DIR/ad_networks.json)\n"
          "  --help                this text\n";
 }
 
@@ -61,6 +71,7 @@ std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--quiet") o.quiet = true;
     else if (a == "--gles") o.gles = true;
+    else if (a == "--notifications") o.listNotifications = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!next(v) || !ToLong(v, n) || n < 0) return "--frames needs a whole number";
@@ -93,6 +104,12 @@ std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
       if (colon == std::string::npos || !ToDouble(v.substr(0, colon), d) || colon + 1 >= v.size())
         return "--screenshot needs T:FILE, for example 2.5:shot.png";
       o.screenshots.push_back({d, v.substr(colon + 1)});
+    } else if (a.rfind("--ads-", 0) == 0) {
+      std::string name = a.substr(6);
+      if (!next(v)) return a + " needs a value (see --help)";
+      AdNetworkSettings check;
+      if (std::string err = check.Set(name, v); !err.empty()) return a + ": " + err;
+      o.adNetworkSettings.emplace_back(name, v);
     } else {
       return "unknown option " + a + " (see --help)";
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,7 @@ struct LaunchOptions {
   bool help = false;
   bool quiet = false;      // information messages off the console
   bool gles = false;       // the OpenGL ES 3.0 context a phone has, on desktop too
+  bool listNotifications = false;  // print the scheduled notifications and quit
   int width = 1280;
   int height = 720;
   long frames = -1;        // stop after this many frames (-1: no limit)
@@ -31,6 +33,9 @@ struct LaunchOptions {
   std::string assetDir;    // empty: the build's asset folder (a phone unpacks its own)
   std::vector<ScreenshotRequest> screenshots;
   std::vector<std::string> endpoints;  // "NAME=URL" of the online services, in order given
+  // The stand-in ad networks' settings from --ads-* (name, value), applied over the
+  // data folder's ad_networks.json.
+  std::vector<std::pair<std::string, std::string>> adNetworkSettings;
 
   static std::string Usage();
   // Returns the error text, empty on success.

@@ -3,6 +3,9 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -47,6 +50,27 @@ PreferenceValue ColumnValue(const SQLite::Column& c) {
   }
 }
 
+bool IsReadOnly(const SQLite::Exception& e) {
+  const int code = e.getErrorCode() & 0xFF;
+  return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM;
+}
+
+// SQLite reads a name that starts with "file:" as a URI whose query can change how the file
+// is opened: such a path is given as "./file:...", which names the same file.
+std::string DatabaseName(const std::filesystem::path& p) {
+  const std::string name = p.string();
+  return name.rfind("file:", 0) == 0 ? "./" + name : name;
+}
+
+constexpr auto OWNER_ONLY_FILE = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+// A new database file is created empty (SQLite reads that as an empty database) with
+// owner-only access; SQLite gives its journal files the same permissions.
+void CreateOwnerOnly(const std::filesystem::path& p) {
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+}
+
 std::filesystem::path WithSuffix(const std::filesystem::path& p, const char* suffix) {
   std::filesystem::path out = p;
   out += suffix;
@@ -70,11 +94,31 @@ void PreferenceDatabase::Close() {
   lastDataVersion_ = -1;
 }
 
+void PreferenceDatabase::CreateFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::exists(folder, ec)) return;
+  // Created owner-only whatever the umask: the folder holds the player's settings and key.
+  if (std::filesystem::create_directories(folder, ec))
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+}
+
 std::vector<PreferenceRow> PreferenceDatabase::Open() {
   std::error_code ec;
-  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-  if (!std::filesystem::exists(path_, ec))
+  if (path_.has_parent_path()) CreateFolder(path_.parent_path());
+  if (std::filesystem::is_symlink(path_, ec)) {
+    // Another program's database must never be changed through a link to it.
+    Log::Warning(logName_ + ": " + path_.string() +
+                 " is a symbolic link; it is not opened and values are kept in memory only during this run");
+    return {};
+  }
+  const bool existed = std::filesystem::exists(path_, ec);
+  if (!existed) {
     Log::Info(logName_ + ": no preference file yet, creating " + path_.string());
+    CreateOwnerOnly(path_);
+  } else if (std::filesystem::file_size(path_, ec) == 0 && !ec && !std::filesystem::exists(WithSuffix(path_, "-wal"), ec)) {
+    Log::Warning(logName_ + ": " + path_.string() + " is empty (0 bytes); every setting starts from its default");
+  }
+  expectTable_ = existed && std::filesystem::file_size(path_, ec) > 0 && !ec;
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
   for (;;) {
     try {
@@ -89,6 +133,13 @@ std::vector<PreferenceRow> PreferenceDatabase::Open() {
         continue;
       }
       if (IsBrokenFile(e) && Recover(e.what())) return {};
+      if (IsReadOnly(e) && existed) {
+        if (auto rows = ReadOnlyRows()) {
+          Log::Warning(logName_ + ": " + path_.string() + " cannot be written (" + e.what() +
+                       "); its values were read, and changes are kept in memory only during this run");
+          return *rows;
+        }
+      }
       Log::Warning(logName_ + ": cannot open " + path_.string() + " (" + e.what() +
                    "); values are kept in memory only during this run");
       return {};
@@ -96,14 +147,39 @@ std::vector<PreferenceRow> PreferenceDatabase::Open() {
   }
 }
 
+std::optional<std::vector<PreferenceRow>> PreferenceDatabase::ReadOnlyRows() {
+  try {
+    SQLite::Database db(DatabaseName(path_), SQLite::OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, BUSY_TIMEOUT_MS);
+    if (!db.tableExists("prefs")) return std::vector<PreferenceRow>{};
+    SQLite::Statement select(db, SELECT_ALL);
+    return ReadRows(select);
+  } catch (const SQLite::Exception&) {
+    return std::nullopt;
+  }
+}
+
 void PreferenceDatabase::Connect() {
-  db_ = std::make_unique<SQLite::Database>(path_.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                           BUSY_TIMEOUT_MS);
+  // No links followed and no URI read from the path (see DatabaseName).
+  db_ = std::make_unique<SQLite::Database>(
+      DatabaseName(path_), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, BUSY_TIMEOUT_MS);
+  if (db_->getHandle() && sqlite3_db_readonly(db_->getHandle(), "main") == 1)
+    throw SQLite::Exception("the file is read-only", SQLITE_READONLY);
   db_->exec("PRAGMA journal_mode=WAL");
   db_->exec("PRAGMA synchronous=NORMAL");
   const std::string check = db_->execAndGet("PRAGMA quick_check").getString();
   if (check != "ok") throw SQLite::Exception("quick check failed: " + check, SQLITE_CORRUPT);
+  if (expectTable_ && !db_->tableExists("prefs")) {
+    Log::Warning(logName_ + ": " + path_.string() +
+                 " has no preference table (dropped or never written); every setting starts from its default");
+  }
+  expectTable_ = false;
   db_->exec(SCHEMA);
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::filesystem::path file = WithSuffix(path_, suffix);
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_symlink(file, ec))
+      std::filesystem::permissions(file, OWNER_ONLY_FILE, std::filesystem::perm_options::replace, ec);
+  }
   upsert_ = std::make_unique<SQLite::Statement>(*db_, UPSERT);
   erase_ = std::make_unique<SQLite::Statement>(*db_, ERASE);
   selectAll_ = std::make_unique<SQLite::Statement>(*db_, SELECT_ALL);
@@ -111,26 +187,28 @@ void PreferenceDatabase::Connect() {
   ChangedElsewhere();  // takes the baseline
 }
 
-std::vector<PreferenceRow> PreferenceDatabase::ReadRows() {
+std::vector<PreferenceRow> PreferenceDatabase::ReadRows() { return ReadRows(*selectAll_); }
+
+std::vector<PreferenceRow> PreferenceDatabase::ReadRows(SQLite::Statement& select) {
   std::vector<PreferenceRow> rows;
-  selectAll_->reset();
-  while (selectAll_->executeStep()) {
+  select.reset();
+  while (select.executeStep()) {
     PreferenceRow row;
-    row.key = ColumnBytes(selectAll_->getColumn(0));
-    row.type = selectAll_->getColumn(1).getInt();
-    row.value = ColumnValue(selectAll_->getColumn(2));
+    row.key = ColumnBytes(select.getColumn(0));
+    row.type = select.getColumn(1).getInt();
+    row.value = ColumnValue(select.getColumn(2));
     rows.push_back(std::move(row));
   }
-  selectAll_->reset();
+  select.reset();
   return rows;
 }
 
 bool PreferenceDatabase::Recover(const std::string& reason) {
   Close();
-  MoveBrokenFileAside();
+  expectTable_ = false;  // the fresh file has no table yet, and that is no news
+  const std::filesystem::path aside = MoveBrokenFileAside();
   Log::Warning(logName_ + ": " + path_.string() + " is not a usable preference file (" + reason +
-               "); moved it to " + WithSuffix(path_, BROKEN_SUFFIX).string() +
-               " and started a new one with default values");
+               "); moved it to " + aside.string() + " and started a new one with default values");
   try {
     Connect();
     return true;
@@ -142,14 +220,23 @@ bool PreferenceDatabase::Recover(const std::string& reason) {
   }
 }
 
-void PreferenceDatabase::MoveBrokenFileAside() {
+std::filesystem::path PreferenceDatabase::FreeBackupName(const std::filesystem::path& path) {
+  // "<file>.corrupt", then "<file>.corrupt.2", ".3"...: a later breakage keeps the earlier copies.
+  std::error_code ec;
+  std::filesystem::path aside = WithSuffix(path, BROKEN_SUFFIX);
+  for (int n = 2; std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec); ++n)
+    aside = WithSuffix(path, (std::string(BROKEN_SUFFIX) + "." + std::to_string(n)).c_str());
+  return aside;
+}
+
+std::filesystem::path PreferenceDatabase::MoveBrokenFileAside() {
   // The journal files belong to the broken file: a fresh database must not replay them.
   std::error_code ec;
-  std::filesystem::rename(path_, WithSuffix(path_, BROKEN_SUFFIX), ec);
-  for (const char* journal : {"-wal", "-shm"}) {
-    std::filesystem::rename(WithSuffix(path_, journal),
-                            WithSuffix(WithSuffix(path_, BROKEN_SUFFIX), journal), ec);
-  }
+  const std::filesystem::path aside = FreeBackupName(path_);
+  std::filesystem::rename(path_, aside, ec);
+  for (const char* journal : {"-wal", "-shm"}) std::filesystem::rename(WithSuffix(path_, journal), WithSuffix(aside, journal), ec);
+  CreateOwnerOnly(path_);
+  return aside;
 }
 
 void PreferenceDatabase::BindText(SQLite::Statement& st, int index, const std::string& s) const {

@@ -66,14 +66,22 @@ class PreferenceDatabase {
   // Every stored row, or nullopt when the file cannot be read just now.
   std::optional<std::vector<PreferenceRow>> LoadAll();
 
+  // Creates a missing folder (and its parents) owner-only (0700), whatever the umask.
+  static void CreateFolder(const std::filesystem::path& folder);
+  // The first free backup name for a broken file: "<file>.corrupt", "<file>.corrupt.2", ...
+  static std::filesystem::path FreeBackupName(const std::filesystem::path& path);
+
   static constexpr int BUSY_TIMEOUT_MS = 2000;
   static constexpr int OPEN_RETRY_MS = 5;
 
  private:
   void Connect();
   std::vector<PreferenceRow> ReadRows();
+  static std::vector<PreferenceRow> ReadRows(SQLite::Statement& select);
+  // The rows of a file that cannot be opened for writing, read through a read-only connection.
+  std::optional<std::vector<PreferenceRow>> ReadOnlyRows();
   bool Recover(const std::string& reason);
-  void MoveBrokenFileAside();
+  std::filesystem::path MoveBrokenFileAside();
   void Close();
   void BindText(SQLite::Statement& st, int index, const std::string& s) const;
   WriteResult WriteFailed(const SQLite::Exception& e);
@@ -87,7 +95,8 @@ class PreferenceDatabase {
   std::unique_ptr<SQLite::Statement> selectAll_;
   std::unique_ptr<SQLite::Statement> dataVersion_;
   std::int64_t lastDataVersion_ = -1;
-  bool writeFailing_ = false;  // a failure is logged once until a write succeeds again
+  bool writeFailing_ = false;
+  bool expectTable_ = false;  // the file held data when opened: a missing table is worth a warning  // a failure is logged once until a write succeeds again
 };
 
 }  // namespace engine

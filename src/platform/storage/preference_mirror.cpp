@@ -28,6 +28,16 @@ bool PreferenceMirror::Put(PreferenceRow row) {
   return Flush();
 }
 
+bool PreferenceMirror::PutAll(std::vector<PreferenceRow> rows) {
+  for (PreferenceRow& row : rows) {
+    std::string key = row.key;
+    pendingErases_.erase(key);
+    rows_[key] = std::move(row);
+    pendingPuts_.insert(std::move(key));
+  }
+  return Flush();
+}
+
 bool PreferenceMirror::Erase(std::string_view key) {
   if (auto it = rows_.find(key); it != rows_.end()) rows_.erase(it);
   if (auto it = pendingPuts_.find(key); it != pendingPuts_.end()) pendingPuts_.erase(it);

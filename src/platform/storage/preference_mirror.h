@@ -36,6 +36,8 @@ class PreferenceMirror {
 
   // Each returns true once the change (and any earlier unwritten one) is committed.
   bool Put(PreferenceRow row);
+  // Several rows in one transaction: a kill leaves all of them or none.
+  bool PutAll(std::vector<PreferenceRow> rows);
   bool Erase(std::string_view key);
   bool EraseAll();
 

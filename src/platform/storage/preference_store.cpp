@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/core/log.h"
+
 namespace engine {
 
 namespace {
@@ -40,8 +42,18 @@ PreferenceStore::PreferenceStore(std::filesystem::path file)
 void PreferenceStore::Rebuild(const std::vector<PreferenceRow>& rows) {
   values_.clear();
   for (const PreferenceRow& row : rows) {
-    if (auto value = DecodeRow(row)) values_.emplace(row.key, std::move(*value));
+    if (auto value = DecodeRow(row))
+      values_.emplace(row.key, std::move(*value));
+    else
+      WarnOnce(row.key, "is stored in a shape this game cannot read (type code " + std::to_string(row.type) + ")");
   }
+}
+
+void PreferenceStore::WarnOnce(std::string_view key, const std::string& why) {
+  if (!warned_.emplace(std::string(key)).second) return;
+  // Keys of the plain store are fixed names, never player data: safe to name.
+  Log::Warning(std::string(LOG_NAME) + ": '" + std::string(key).substr(0, 64) + "' in " + path().string() + " " + why +
+               "; it reads as its default");
 }
 
 const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) {
@@ -75,6 +87,7 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
   std::lock_guard lock(mutex_);
   const Value* v = Find(key);
   const int* i = v ? std::get_if<int>(v) : nullptr;
+  if (v && !i) WarnOnce(key, "does not hold a whole number");
   return i ? *i : defaultValue;
 }
 
@@ -87,6 +100,7 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) {
   std::lock_guard lock(mutex_);
   const Value* v = Find(key);
   const float* f = v ? std::get_if<float>(v) : nullptr;
+  if (v && !f) WarnOnce(key, "does not hold a number");
   return f ? *f : defaultValue;
 }
 
@@ -99,6 +113,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   std::lock_guard lock(mutex_);
   const Value* v = Find(key);
   const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  if (v && !s) WarnOnce(key, "does not hold text");
   return s ? *s : std::string(defaultValue);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "platform/storage/key_value_store.h"
@@ -53,10 +54,13 @@ class PreferenceStore final : public KeyValueStore {
   bool Put(std::string_view key, Value value);
   void Rebuild(const std::vector<PreferenceRow>& rows);
   const Value* Find(std::string_view key);
+  // A value that reads as the default because of its stored shape is named once per run.
+  void WarnOnce(std::string_view key, const std::string& why);
 
   std::mutex mutex_;
   PreferenceMirror mirror_;
   std::unordered_map<std::string, Value, TransparentStringHash, std::equal_to<>> values_;
+  std::unordered_set<std::string, TransparentStringHash, std::equal_to<>> warned_;
 };
 
 }  // namespace engine

@@ -95,8 +95,7 @@ ScrambledPreferenceStore::ScrambledPreferenceStore(std::filesystem::path file,
                                                    std::filesystem::path keyFile)
     : keyPath_(std::move(keyFile)), mirror_(std::move(file), LOG_NAME, PreferenceDatabase::Binding::Blob) {
   std::lock_guard lock(mutex_);
-  std::error_code ec;
-  if (keyPath_.has_parent_path()) std::filesystem::create_directories(keyPath_.parent_path(), ec);
+  if (keyPath_.has_parent_path()) PreferenceDatabase::CreateFolder(keyPath_.parent_path());
   const auto installKey = InstallKey::LoadOrCreate(keyPath_, LOG_NAME);
   if (!installKey) return;  // logged; memory only
   hasKey_ = true;
@@ -105,14 +104,21 @@ ScrambledPreferenceStore::ScrambledPreferenceStore(std::filesystem::path file,
   const std::vector<PreferenceRow> rows = mirror_.Open();
   const int unreadable = Load(rows);
   if (installKey->origin != InstallKey::Origin::Loaded && !rows.empty()) {
-    Log::Warning(std::string(LOG_NAME) + ": " + path().string() + " holds " +
-                 std::to_string(rows.size()) +
-                 " values sealed with another key; they read as defaults until set again");
+    Log::Warning(std::string(LOG_NAME) + ": " + path().string() + " holds " + std::to_string(rows.size()) +
+                 " values sealed with another key; they read as defaults and are removed from the file");
   } else if (unreadable > 0) {
-    // Each setting is named when it is read; this also covers rows no setting will ask for,
-    // such as a file copied from another install.
+    // This also covers rows no setting will ask for, such as a file copied from another install.
     Log::Warning(std::string(LOG_NAME) + ": " + std::to_string(unreadable) + " stored value(s) in " +
-                 path().string() + " failed their integrity check and read as defaults");
+                 path().string() + " failed their integrity check; they read as defaults and are removed");
+  }
+  // No key can ever open them again: removed once, so later starts do not repeat the warning.
+  for (const PreferenceRow& row : rows) {
+    auto it = entries_.find(row.key);
+    if (it != entries_.end() && it->second.value) continue;
+    mirror_.Erase(row.key);
+    // After a lost key the one warning above covers every setting; a damaged row is still
+    // named when its setting is read.
+    if (it != entries_.end() && installKey->origin != InstallKey::Origin::Loaded) entries_.erase(it);
   }
 }
 
@@ -154,6 +160,23 @@ bool ScrambledPreferenceStore::Put(std::string_view name, Value value) {
   entries_[hash] = Entry{std::move(value)};
   if (!sealed) return false;
   return mirror_.Put(PreferenceRow{hash, FORMAT, std::move(*sealed)});
+}
+
+bool ScrambledPreferenceStore::SetFloats(std::initializer_list<std::pair<std::string_view, float>> values) {
+  std::lock_guard lock(mutex_);
+  std::vector<PreferenceRow> rows;
+  bool sealedAll = hasKey_;
+  for (const auto& [name, value] : values) {
+    const std::string& hash = NameHash(name);
+    entries_[hash] = Entry{Value(value)};
+    if (!hasKey_) continue;
+    std::optional<std::string> sealed = sc::Seal(valueKey_, Serialize(Value(value)), Aad(hash));
+    if (sealed)
+      rows.push_back(PreferenceRow{hash, FORMAT, std::move(*sealed)});
+    else
+      sealedAll = false;
+  }
+  return sealedAll && mirror_.PutAll(std::move(rows));
 }
 
 template <typename T>

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ class ScrambledPreferenceStore final : public KeyValueStore {
   bool SetString(std::string_view key, std::string_view value) override;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) override;
   bool SetBool(std::string_view key, bool value);
+  // Several numbers written as one transaction (a colour's channels): all or none survive a kill.
+  bool SetFloats(std::initializer_list<std::pair<std::string_view, float>> values);
   bool GetBool(std::string_view key, bool defaultValue = false);
 
   // True for a key that holds a readable value (a tampered value counts as absent).

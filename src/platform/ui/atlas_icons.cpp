@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/atlas_builder.h"
+#include "platform/ui/atlas_promo_art.h"
 #include "platform/ui/ui_color_picker.h"
 
 namespace engine {
@@ -242,31 +243,7 @@ void AtlasIcons::AddMenuIcons(AtlasBuilder& b) {
   });
 }
 
-void AtlasIcons::AddPromos(AtlasBuilder& b) {
-  struct Promo {
-    const char* name;
-    const char* title;
-    Color top, bottom;
-  };
-  // Cards for the sibling titles that the promo panels show.
-  static const Promo promos[] = {
-      {"Promo_Orvik", "ORVIK", Rgb(255, 140, 40), Rgb(170, 40, 20)},
-      {"Promo_Orvik2", "ORVIK 2", Rgb(255, 200, 60), Rgb(200, 80, 20)},
-      {"Promo_Talus", "TALUS", Rgb(60, 170, 255), Rgb(20, 50, 150)},
-      {"Promo_Talus2", "TALUS 2", Rgb(90, 220, 210), Rgb(20, 90, 130)},
-      {"Promo_Merrow", "MERROW", Rgb(120, 220, 90), Rgb(20, 100, 40)},
-      {"Promo_Quint", "QUINT", Rgb(200, 120, 255), Rgb(80, 30, 150)},
-  };
-  for (const Promo& p : promos)
-    b.Add(p.name, 256, 128, [p](AtlasCanvas& c) {
-      const Vec2 s = Size(c);
-      c.FillRoundedRectGradient({0, 0}, s, 16, p.top, p.bottom);
-      // A road that runs off toward the horizon.
-      c.FillPolygon({{s.x * 0.42f, s.y * 0.55f}, {s.x * 0.58f, s.y * 0.55f}, {s.x * 0.9f, s.y}, {s.x * 0.1f, s.y}},
-                    Color(0.1f, 0.1f, 0.12f, 0.55f));
-      c.DrawTextCentred(p.title, {s.x * 0.5f, s.y * 0.32f}, 44, WHITE_C, FONT_BOLD);
-    });
-}
+void AtlasIcons::AddPromos(AtlasBuilder& b) { AtlasPromoArt::AddAll(b); }
 
 void AtlasIcons::AddModePictures(AtlasBuilder& b) {
   // The pictures on the mode cards: a sky, the ground and a road to the horizon, then

@@ -28,8 +28,8 @@ namespace {
 // Inherited members need the member type spelled out: T::width is a UIWidget member.
 template <typename T>
 ComponentTypeBuilder<T> WidgetFields(ComponentTypeBuilder<T> b) {
-  b.template Field<float>("width", &T::width)
-      .template Field<float>("height", &T::height)
+  b.template Field<float>("width", &T::width, FieldRange{0, 100000})
+      .template Field<float>("height", &T::height, FieldRange{0, 100000})
       .template Field<Vec2>("pivot", &T::pivot)
       .template Field<Color>("color", &T::color)
       .template Field<int>("depth", &T::depth)

@@ -1,6 +1,7 @@
 #include "platform/vehicle/vehicle_tuning_loader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,9 @@ namespace {
 
 using nlohmann::json;
 
+constexpr double MAX_MAGNITUDE = 1e9;
+constexpr double MAX_GEAR_RATIO = 100.0;
+
 // Collects the rejected fields of one document so they can be logged with their path.
 struct Reader {
   std::string file;
@@ -22,13 +26,14 @@ struct Reader {
     Log::Warning("Vehicle tuning " + file + ": field '" + path + "' " + why + ", default kept");
   }
 
-  // `min` is the smallest accepted value; tuning values are never negative.
+  // `min` is the smallest accepted value; tuning values are never negative. No real car needs
+  // a value beyond MAX_MAGNITUDE, and anything larger overflows the physics.
   void Float(const json& obj, const std::string& prefix, const char* key, float& out, float min = 0.0f) {
     auto it = obj.find(key);
     if (it == obj.end()) return;
     if (!it->is_number()) return Reject(prefix + key, "is not a number");
     double v = it->get<double>();
-    if (!std::isfinite(v) || v < min) return Reject(prefix + key, "is out of range");
+    if (!std::isfinite(v) || v < min || v > MAX_MAGNITUDE) return Reject(prefix + key, "is out of range");
     out = static_cast<float>(v);
   }
 
@@ -40,7 +45,9 @@ struct Reader {
     auto it = obj.find(key);
     if (it == obj.end()) return;
     if (!it->is_number_integer()) return Reject(prefix + key, "is not an integer");
-    int v = it->get<int>();
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+      return Reject(prefix + key, "is out of range");
+    const long long v = it->get<long long>();
     if (v < min || v > max) return Reject(prefix + key, "is out of range");
     out = v;
   }
@@ -59,7 +66,8 @@ struct Reader {
     float v[3];
     for (int i = 0; i < 3; ++i) {
       const json& e = (*it)[i];
-      if (!e.is_number() || !std::isfinite(e.get<double>()) || (!signedValues && e.get<double>() <= 0))
+      if (!e.is_number() || !std::isfinite(e.get<double>()) || std::fabs(e.get<double>()) > MAX_MAGNITUDE ||
+          (!signedValues && e.get<double>() <= 0))
         return Reject(prefix + key, "has a bad element");
       v[i] = e.get<float>();
     }
@@ -103,9 +111,9 @@ void ReadTorqueCurve(Reader& r, const json& j, EngineTuning& e) {
     const json& pt = (*it)[i];
     ok = pt.is_array() && pt.size() == 2 && pt[0].is_number() && pt[1].is_number();
     if (!ok) break;
-    float rpm = pt[0].get<float>(), nm = pt[1].get<float>();
-    ok = std::isfinite(rpm) && std::isfinite(nm) && nm >= 0 && (curve.empty() || rpm > curve.back().first);
-    if (ok) curve.emplace_back(rpm, nm);
+    const double rpm = pt[0].get<double>(), nm = pt[1].get<double>();
+    ok = std::fabs(rpm) <= MAX_MAGNITUDE && nm <= MAX_MAGNITUDE && std::isfinite(rpm) && std::isfinite(nm) && nm >= 0 && (curve.empty() || rpm > curve.back().first);
+    if (ok) curve.emplace_back(static_cast<float>(rpm), static_cast<float>(nm));
   }
   if (!ok) return r.Reject("engine.torqueCurveRpmNm", "is not a list of [rpm, Nm] pairs in rising rpm");
   e.torqueCurveRpmNm = std::move(curve);
@@ -142,8 +150,9 @@ void ReadGearbox(Reader& r, const json& j, GearboxTuning& g) {
     std::vector<float> ratios;
     bool ok = it->is_array() && !it->empty() && it->size() <= 10;
     for (size_t i = 0; ok && i < it->size(); ++i) {
-      ok = (*it)[i].is_number() && (*it)[i].get<float>() > 0 && (ratios.empty() || (*it)[i].get<float>() < ratios.back());
-      if (ok) ratios.push_back((*it)[i].get<float>());
+      const double ratio = (*it)[i].is_number() ? (*it)[i].get<double>() : 0.0;
+      ok = ratio > 0 && ratio <= MAX_GEAR_RATIO && (ratios.empty() || ratio < ratios.back());
+      if (ok) ratios.push_back(static_cast<float>(ratio));
     }
     if (ok) g.forwardRatios = std::move(ratios);
     else r.Reject(p + "forwardRatios", "is not a list of 1 to 10 falling positive ratios");
