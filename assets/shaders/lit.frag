@@ -10,7 +10,9 @@ uniform sampler2D uMainTex;
 #ifdef SHADOWS
 in vec3 vShadowPos;
 in vec3 vSunLight;
-uniform sampler2D uShadowMap;
+// Depth needs more than the half floats a phone's mediump gives (the default for
+// samplers): with them the ground shadowed itself away.
+uniform highp sampler2D uShadowMap;
 uniform float uShadowStrength;
 #endif
 

@@ -170,10 +170,17 @@ TEST(TitleProfileE2E, BrokenOrMissingProfileStopsTheGameNamingTheFile) {
 }
 
 #ifdef TARMAC_EXECUTABLE
+// What goes in front of the executable: the emulator when the tests run under one (the
+// arm64 build's run under qemu, scripts/build_arm64.sh), else nothing.
+std::string ExecWrapper() {
+  const char* w = std::getenv("TARMAC_EXEC_WRAPPER");
+  return w && *w ? std::string(w) + " " : std::string();
+}
+
 TEST(TitleProfileE2E, ExecutableExitsWithAnErrorForATitleWithoutProfile) {
   TempDir data;
   std::string out = (data.path() / "out.txt").string();
-  std::string cmd = std::string("'") + TARMAC_EXECUTABLE + "' --headless --frames 5 --title 13 --data-dir '" +
+  std::string cmd = ExecWrapper() + "'" + TARMAC_EXECUTABLE + "' --headless --frames 5 --title 13 --data-dir '" +
                     data.path().string() + "' > '" + out + "' 2>&1";
   int status = std::system(cmd.c_str());
   ASSERT_NE(status, -1);
@@ -183,7 +190,7 @@ TEST(TitleProfileE2E, ExecutableExitsWithAnErrorForATitleWithoutProfile) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("cannot start title 13"), std::string::npos) << text;
 
-  std::string good = std::string("'") + TARMAC_EXECUTABLE + "' --headless --quiet --frames 30 --title 12 --data-dir '" +
+  std::string good = ExecWrapper() + "'" + TARMAC_EXECUTABLE + "' --headless --quiet --frames 30 --title 12 --data-dir '" +
                      data.path().string() + "' > /dev/null 2>&1";
   EXPECT_EQ(std::system(good.c_str()), 0) << "a shipped title starts";
 }

@@ -29,6 +29,7 @@ TempDataDir::~TempDataDir() {
 ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options, std::vector<std::string> endpoints) {
   engine().app().SetPersistentDataPath(dataDir.string());
   input_ = engine().AddSystem(std::make_unique<engine::Input>(&engine().time()));
+  phone_ = std::make_unique<engine::PhoneEventRouter>(*input_, engine().app());
   if (options.loopbackAudio)
     engine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioBackend::Loopback, &engine().time()));
   engine::LaunchOptions launch;
@@ -47,12 +48,15 @@ void ScriptedGame::Play(const std::string& script, int settleFrames) {
   engine::InputScript steps;
   ASSERT_EQ(steps.Parse(script), "");
   steps.SetLocator([this](const std::string& name) { return engine::LocateUIObject(engine(), name); });
+  steps.SetSdlEventSink([this](const SDL_Event& e) { phone_->Deliver(e); });
+  steps.SetFingersDown(phoneFingers_);
   const double start = engine().time().unscaledTime();
   for (int frame = 0; !steps.finished(); ++frame) {
     ASSERT_LT(frame, 3600) << "script did not finish:\n" << script;
     steps.Advance(engine(), input_, engine().time().unscaledTime() - start);
     Step();
   }
+  phoneFingers_ = steps.fingersDown();
   Step(settleFrames);
 }
 

@@ -7,6 +7,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/runtime/input_script.h"
+#include "platform/runtime/phone_event_router.h"
 #include "support/test_engine.h"
 
 namespace tarmac::e2e {
@@ -70,6 +72,11 @@ class ScriptedGame {
  private:
   engine::testing::TestEngine test_;
   engine::Input* input_ = nullptr;
+  // The phone's SDL events of the scripts (finger, app): through the window's bridge and
+  // lifecycle mapping, as a headless `tarmac --script` run sends them.
+  std::unique_ptr<engine::PhoneEventRouter> phone_;
+  // The phone fingers left down by one Play, for the next.
+  engine::InputScript::FingersDown phoneFingers_;
 };
 
 }  // namespace tarmac::e2e

@@ -70,7 +70,8 @@ TEST(WorldScenes, ZoneLoadIsDoneOnlyWithItsGroundInPlace) {
   ASSERT_TRUE(op);
   bool sawGenerating = false;
   auto start = std::chrono::steady_clock::now();
-  while (!op->isDone() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+  const auto limit = std::chrono::duration<double>(30 * WorldHarness::TimeoutScale());
+  while (!op->isDone() && std::chrono::steady_clock::now() - start < limit) {
     w->Step();
     sawGenerating = sawGenerating || WorldGenerator::IsGenerating(w->engine());
   }

@@ -232,6 +232,7 @@ TEST_F(OffscreenRenderTest, ScreenshotIsAPngOfTheFrame) {
 TEST_F(OffscreenRenderTest, EveryShaderVariantBuilds) {
   EXPECT_TRUE(renderer->BuildAllShaders());
   EXPECT_EQ(eng.log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(eng.log.CountContaining("compiles with warnings"), 0);
 }
 
 TEST(EsContextTest, ShadersBuildForOpenGlEs) {
@@ -248,7 +249,36 @@ TEST(EsContextTest, ShadersBuildForOpenGlEs) {
   ASSERT_TRUE(r->HasGl());
   EXPECT_TRUE(r->BuildAllShaders()) << "a shader variant failed under #version 300 es";
   EXPECT_EQ(eng.log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(eng.log.CountContaining("compiles with warnings"), 0);
   eng->Shutdown();
+}
+
+// The switch the CI's ES pass sets: every context asked for without a preference is ES.
+TEST(EsContextTest, EnvironmentSwitchPicksTheContext) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const char* before = std::getenv("TARMAC_GL");
+  std::string saved = before ? before : "";
+  const struct {
+    const char* value;
+    bool es;
+  } cases[] = {{"es", true}, {"gl", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    setenv("TARMAC_GL", c.value, 1);
+    SdlWindow window;
+    WindowOptions opts;
+    opts.width = 64;
+    opts.height = 64;
+    opts.hidden = true;
+    if (!window.Open(opts)) {
+      ADD_FAILURE() << "no context for TARMAC_GL=" << c.value;
+      continue;
+    }
+    EXPECT_EQ(window.Context()->IsEs(), c.es);
+    EXPECT_EQ(window.Context()->ShaderPrelude().rfind(c.es ? "#version 300 es" : "#version 330 core", 0), 0u);
+  }
+  if (before) setenv("TARMAC_GL", saved.c_str(), 1);
+  else unsetenv("TARMAC_GL");
 }
 
 }  // namespace

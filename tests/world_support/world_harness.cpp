@@ -85,8 +85,16 @@ bool WorldHarness::LoadScene(int buildIndex, double timeoutSeconds) {
       return true;
     }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (s > timeoutSeconds) return false;
+    if (s > timeoutSeconds * TimeoutScale()) return false;
   }
+}
+
+double WorldHarness::TimeoutScale() {
+  // Under user-mode emulation (the arm64 tests, scripts/build_arm64.sh) generating a zone
+  // takes many times the wall time it takes natively.
+  const char* v = std::getenv("TARMAC_TEST_TIMEOUT_SCALE");
+  const double scale = v ? std::atof(v) : 1.0;
+  return scale > 0 ? scale : 1.0;
 }
 
 void WorldHarness::SetCamera(Vec3 position, Vec3 euler) {

@@ -43,6 +43,8 @@ class WorldHarness {
   // and its generators are done (or `timeoutSeconds` of wall time have passed). A zone's
   // stand-in is then hidden, as the zone streaming does.
   bool LoadScene(int buildIndex, double timeoutSeconds = 30);
+  // TARMAC_TEST_TIMEOUT_SCALE (default 1) stretches the wall-clock limits of slow runs.
+  static double TimeoutScale();
   void Step(int frames = 1);
   // Steps `seconds` of game time.
   void StepSeconds(double seconds);

@@ -116,6 +116,10 @@ AudioClipPtr AudioSystem::GetClip(const std::string& name, const std::string& as
   return clip;
 }
 
+int AudioSystem::ReleaseUnusedClips() {
+  return static_cast<int>(std::erase_if(clips_, [](const auto& kept) { return kept.second.use_count() == 1; }));
+}
+
 void AudioSystem::Register(AudioVoice* voice) { voices_.push_back(voice); }
 
 void AudioSystem::Unregister(AudioVoice* voice) { std::erase(voices_, voice); }

@@ -39,6 +39,7 @@ class AudioSystem : public EngineSystem {
 
   int order() const override { return ORDER; }
   void OnLateFrame() override;
+  void OnLowMemory() override { ReleaseUnusedClips(); }
   void Update(float realDeltaSeconds);
 
   AudioDevice& device() { return device_; }
@@ -79,6 +80,10 @@ class AudioSystem : public EngineSystem {
   // "synth:Crash", "synth:MusicLoop", or a .wav/.ogg path relative to `assetDir`
   // (or absolute). Null, with an error in the log, when there is no such clip.
   AudioClipPtr GetClip(const std::string& name, const std::string& assetDir);
+  // Drops the kept clips that no voice or component holds (the phone is low on memory);
+  // a later GetClip loads them again. Returns how many were dropped.
+  int ReleaseUnusedClips();
+  int keptClipCount() const { return static_cast<int>(clips_.size()); }
 
   // Every live voice (the AudioVoice constructor and destructor call these).
   void Register(AudioVoice* voice);

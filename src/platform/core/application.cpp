@@ -38,4 +38,10 @@ void Application::SetPaused(bool paused) {
   pauseChanged.Raise(paused);
 }
 
+void Application::ReportLowMemory() {
+  ++lowMemoryReports_;
+  Log::Warning("The system is low on memory: releasing unused caches");
+  lowMemory.Raise();
+}
+
 }  // namespace engine

@@ -47,6 +47,11 @@ class Application {
   void SetPaused(bool paused);
   Event<bool> focusChanged;
   Event<bool> pauseChanged;
+  // The system is short of memory (a phone's low-memory warning): caches let go of what
+  // nothing uses; nothing the player has is dropped.
+  void ReportLowMemory();
+  int lowMemoryReports() const { return lowMemoryReports_; }
+  Event<> lowMemory;
 
  private:
   bool quitRequested_ = false;
@@ -55,6 +60,7 @@ class Application {
   bool focus_ = true;
   bool paused_ = false;
   int sleepTimeout_ = SYSTEM_SETTING;
+  int lowMemoryReports_ = 0;
   std::string dataPath_ = ".";
   std::string platform_ = "Desktop";
   std::string lastOpenedUrl_;

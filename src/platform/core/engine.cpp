@@ -38,6 +38,9 @@ Engine::Engine(EngineOptions options)
   // The backend raises focus and pause on the application; every component hears them.
   app_.focusChanged.Add([this](bool f) { world_.Broadcast([f](Component& c) { c.OnApplicationFocus(f); }); }, this);
   app_.pauseChanged.Add([this](bool p) { world_.Broadcast([p](Component& c) { c.OnApplicationPause(p); }); }, this);
+  app_.lowMemory.Add([this] {
+    for (auto& s : systems_) s->OnLowMemory();
+  }, this);
   if (options_.loadProjectSettings) {
     namespace fs = std::filesystem;
     if (fs::exists(AssetPath("layers.json"))) layers_.LoadFromFile(AssetPath("layers.json"));

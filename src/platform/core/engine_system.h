@@ -22,6 +22,9 @@ class EngineSystem {
   virtual void OnRender() {}
   // After the end-of-frame work (destroys, scene swaps).
   virtual void OnFrameEnd() {}
+  // The system is short of memory (Application::ReportLowMemory): drop what can be
+  // made again later.
+  virtual void OnLowMemory() {}
 };
 
 }  // namespace engine

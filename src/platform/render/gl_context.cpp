@@ -12,9 +12,13 @@ namespace engine {
 
 namespace {
 
-bool WantsEsFromEnvironment() {
+// TARMAC_GL=es forces the ES 3.0 context (the phone's) on desktop, TARMAC_GL=gl the 3.3
+// core one; anything else leaves the choice to the caller.
+GlApi ApiFromEnvironment() {
   const char* v = std::getenv("TARMAC_GL");
-  return v && std::strcmp(v, "es") == 0;
+  if (v && std::strcmp(v, "es") == 0) return GlApi::Es;
+  if (v && std::strcmp(v, "gl") == 0) return GlApi::Desktop;
+  return GlApi::Auto;
 }
 
 unsigned g_nextGeneration = 0;
@@ -35,7 +39,7 @@ std::unique_ptr<GlContext> GlContext::Create(const WindowOptions& options) {
 #ifdef __ANDROID__
   api = GlApi::Es;
 #endif
-  if (api == GlApi::Auto && WantsEsFromEnvironment()) api = GlApi::Es;
+  if (api == GlApi::Auto) api = ApiFromEnvironment();
   if (api != GlApi::Es && ctx->TryCreate(options, false)) return ctx;
   if (api != GlApi::Desktop && ctx->TryCreate(options, true)) return ctx;
   Log::Error(std::string("GL: no context could be created: ") + SDL_GetError());

@@ -356,6 +356,14 @@ void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
   ++stats_.drawCalls;
 }
 
+// ES has only the float form (glClearDepth is desktop GL's).
+void ScenePass::ClearDepthValue(float depth) {
+  if (epoxy_is_desktop_gl())
+    glClearDepth(depth);
+  else
+    glClearDepthf(depth);
+}
+
 void ScenePass::SetDepthConvention(DepthConvention c) {
   depthConvention_ = c;
   const float nearDepth = c == DepthConvention::OddFrame ? 1.0f : 0.0f;
@@ -381,9 +389,9 @@ void ScenePass::ClearView(const ViewSetup& view, const RenderEnvironment& env, b
                                                                       : DepthConvention::EvenFrame);
     if (depthStale_) {
       // Something wrote depth in the full range since: start the halves over.
-      glClearDepth(depthConvention_ == DepthConvention::OddFrame ? 0.0 : 1.0);
+      ClearDepthValue(depthConvention_ == DepthConvention::OddFrame ? 0.0f : 1.0f);
       glClear(GL_DEPTH_BUFFER_BIT);
-      glClearDepth(1.0);
+      ClearDepthValue(1.0f);
       depthStale_ = false;
     }
   } else if (view.clear == ClearMode::Nothing) {

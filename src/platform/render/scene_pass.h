@@ -114,6 +114,7 @@ class ScenePass {
   // Which part of the depth buffer a view uses: all of it, or one half that alternates
   // between frames so that no clear is needed.
   enum class DepthConvention { Full, EvenFrame, OddFrame };
+  static void ClearDepthValue(float depth);
   void SetDepthConvention(DepthConvention c);
   void ClearView(const ViewSetup& view, const RenderEnvironment& env, bool partial);
   ShaderProgram& ProgramFor(const Material& m, bool receiveShadows);

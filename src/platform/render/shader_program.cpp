@@ -26,6 +26,16 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string_view de
     glDeleteShader(s);
     return 0;
   }
+  // A stage that compiles with remarks is still a fault to fix: the ES compiler of a
+  // phone may reject what the desktop one only warns about.
+  GLint logLength = 0;
+  glGetShaderiv(s, GL_INFO_LOG_LENGTH, &logLength);
+  if (logLength > 1) {
+    char info[2048] = {};
+    glGetShaderInfoLog(s, sizeof(info) - 1, nullptr, info);
+    Log::Warning(std::string("GL: shader ") + std::string(debugName) +
+                 (stage == GL_VERTEX_SHADER ? ".vert" : ".frag") + " compiles with warnings: " + info);
+  }
   return s;
 }
 

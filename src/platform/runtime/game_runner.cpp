@@ -56,7 +56,9 @@ bool GameRunner::Setup() {
                                  ec);
   }
 
-  engine_ = std::make_unique<Engine>();
+  EngineOptions engineOptions;
+  if (!options_.assetDir.empty()) engineOptions.assetDir = options_.assetDir;
+  engine_ = std::make_unique<Engine>(engineOptions);
   engine_->app().SetPersistentDataPath(dataDir);
   engine_->app().SetDevelopmentBuild(options_.dev);
   // A desktop player's links open in the browser; headless and offscreen runs (tests, soaks)
@@ -86,6 +88,7 @@ bool GameRunner::Setup() {
     if (!err.empty()) std::fprintf(stderr, "tarmac: demo script: %s\n", err.c_str());
   }
   script_.SetLocator([this](const std::string& name) { return LocateUIObject(*engine_, name); });
+  script_.SetSdlEventSink([this](const SDL_Event& e) { backend_->DeliverSdlEvent(e); });
   script_.SetScreenshotTaker([this](const std::string& f) {
     if (!backend_->Screenshot(f)) Log::Warning("Screenshot not taken (no GL): " + f);
   });

@@ -1,5 +1,8 @@
 #include "platform/runtime/input_script.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -11,7 +14,27 @@ namespace engine {
 
 namespace {
 const char* const COMMANDS[] = {"key", "keydown", "keyup", "click", "press", "release", "touch", "screenshot", "log",
-                                "quit"};
+                                "quit", "finger", "app"};
+const char* const APP_EVENTS[] = {"focus-lost", "focus-gained", "background", "foreground", "low-memory", "back"};
+
+// What is wrong with a finger or app line, empty when nothing is.
+std::string CheckPhoneStep(const std::string& command, const std::vector<std::string>& args) {
+  if (command == "app") {
+    for (auto* e : APP_EVENTS)
+      if (args[0] == e) return {};
+    return "unknown app event '" + args[0] + "'";
+  }
+  if (command != "finger") return {};
+  char* end = nullptr;
+  std::strtol(args[0].c_str(), &end, 10);
+  if (args[0].empty() || *end) return "finger needs a number, not '" + args[0] + "'";
+  if (args.size() < 2) return "finger needs down, move or up";
+  const std::string& phase = args[1];
+  if (phase == "up") return {};
+  if (phase != "down" && phase != "move") return "finger phase must be down, move or up, not '" + phase + "'";
+  if (args.size() < 3) return "finger " + phase + " needs an object name or X Y";
+  return {};
+}
 bool KnownCommand(const std::string& c) {
   for (auto* k : COMMANDS)
     if (c == k) return true;
@@ -61,6 +84,8 @@ std::string InputScript::Parse(const std::string& text) {
     size_t need = (s.command == "touch") ? 4 : (s.command == "quit" || s.command == "log") ? 0 : 1;
     if (s.args.size() < need)
       return "line " + std::to_string(number) + ": '" + s.command + "' needs " + std::to_string(need) + " argument(s)";
+    if (std::string bad = CheckPhoneStep(s.command, s.args); !bad.empty())
+      return "line " + std::to_string(number) + ": " + bad;
     steps_.push_back(std::move(s));
   }
   return {};
@@ -110,6 +135,100 @@ void InputScript::Run(const Step& s, Engine& engine, Input* input) {
     Log::Info("script: " + (s.args.empty() ? std::string() : s.args[0]));
   } else if (c == "quit") {
     engine.app().Quit();
+  } else if (c == "finger") {
+    Finger(s, input);
+  } else if (c == "app") {
+    AppEvent(s);
+  }
+}
+
+void InputScript::Send(const SDL_Event& e) {
+  if (sdlSink_) sdlSink_(e);
+  else Log::Warning("script: no SDL event path in this run, a phone event was skipped");
+}
+
+void InputScript::Finger(const Step& s, Input* input) {
+  const int id = std::atoi(s.args[0].c_str());
+  const std::string& phase = s.args[1];
+  auto held = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == id; });
+  Vec2 at = held != fingers_.end() ? held->second : Vec2(0, 0);
+  if (phase != "up") {
+    if (s.args.size() >= 4) {
+      at = Vec2(std::strtof(s.args[2].c_str(), nullptr), std::strtof(s.args[3].c_str(), nullptr));
+    } else if (std::optional<Vec2> p = locator_ ? locator_(s.args[2]) : std::nullopt) {
+      at = *p;
+    } else {
+      Log::Error("script line " + std::to_string(s.line) + ": no UI object named '" + s.args[2] + "' on screen");
+      return;
+    }
+  }
+  if (phase == "down" && held != fingers_.end()) {
+    Log::Warning("script line " + std::to_string(s.line) + ": finger " + s.args[0] + " is already down");
+    return;
+  }
+  if (phase != "down" && held == fingers_.end()) {
+    Log::Warning("script line " + std::to_string(s.line) + ": finger " + s.args[0] + " is not down");
+    return;
+  }
+  // SDL gives a phone's fingers in 0..1 of the screen from the top-left: the inverse of
+  // what the bridge does with them.
+  const float w = static_cast<float>(input ? input->screenWidth() : 1280) - 1;
+  const float h = static_cast<float>(input ? input->screenHeight() : 720) - 1;
+  SDL_Event e{};
+  e.type = phase == "down" ? SDL_FINGERDOWN : phase == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
+  e.tfinger.touchId = PHONE_TOUCH_DEVICE;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = at.x / w;
+  e.tfinger.y = 1.0f - at.y / h;
+  if (held != fingers_.end()) {
+    e.tfinger.dx = e.tfinger.x - held->second.x / w;
+    e.tfinger.dy = e.tfinger.y - (1.0f - held->second.y / h);
+  }
+  e.tfinger.pressure = phase == "up" ? 0.0f : 1.0f;
+  if (phase == "down") fingers_.push_back({id, at});
+  else if (phase == "up") fingers_.erase(held);
+  else held->second = at;
+  Send(e);
+}
+
+void InputScript::AppEvent(const Step& s) {
+  const std::string& what = s.args[0];
+  SDL_Event e{};
+  auto window = [&](SDL_WindowEventID id) {
+    e = SDL_Event{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    Send(e);
+  };
+  auto app = [&](SDL_EventType type) {
+    e = SDL_Event{};
+    e.type = type;
+    Send(e);
+  };
+  // The phone forgets the fingers that were down when the game loses the screen.
+  if (what == "focus-lost" || what == "background") fingers_.clear();
+  // The order a phone sends them in when the game is switched away from and back to.
+  if (what == "focus-lost") window(SDL_WINDOWEVENT_FOCUS_LOST);
+  else if (what == "focus-gained") window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  else if (what == "background") {
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    app(SDL_APP_WILLENTERBACKGROUND);
+    app(SDL_APP_DIDENTERBACKGROUND);
+  } else if (what == "foreground") {
+    app(SDL_APP_WILLENTERFOREGROUND);
+    app(SDL_APP_DIDENTERFOREGROUND);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  } else if (what == "low-memory") {
+    app(SDL_APP_LOWMEMORY);
+  } else if (what == "back") {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      e = SDL_Event{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = SDLK_AC_BACK;
+      e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+      Send(e);
+    }
   }
 }
 

@@ -23,6 +23,7 @@ std::string LaunchOptions::Usage() {
          "  --width W --height H  window size (default 1280x720)\n"
          "  --fps N               in a window, draw at most N frames a second (default 60; 0: unpaced)\n"
          "  --fullscreen          fullscreen window\n"
+         "  --gles                render with OpenGL ES 3.0, as on a phone (or TARMAC_GL=es)\n"
          "  --quiet               only warnings and errors on the console\n"
          "  --notifications       list the scheduled reminders (in --data-dir) and quit\n"
          "  --ads-fill R          stand-in ad networks: chance 0..1 that a load fills (default 1)\n"
@@ -69,6 +70,7 @@ std::string LaunchOptions::Parse(int argc, char** argv, LaunchOptions& o) {
     else if (a == "--dev") o.dev = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--quiet") o.quiet = true;
+    else if (a == "--gles") o.gles = true;
     else if (a == "--notifications") o.listNotifications = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {

@@ -20,6 +20,7 @@ struct LaunchOptions {
   bool fullscreen = false;
   bool help = false;
   bool quiet = false;      // information messages off the console
+  bool gles = false;       // the OpenGL ES 3.0 context a phone has, on desktop too
   bool listNotifications = false;  // print the scheduled notifications and quit
   int width = 1280;
   int height = 720;
@@ -29,6 +30,7 @@ struct LaunchOptions {
   double fps = 60;         // frames a second at most in a window (0: as fast as it can)
   std::string script;
   std::string dataDir;
+  std::string assetDir;    // empty: the build's asset folder (a phone unpacks its own)
   std::vector<ScreenshotRequest> screenshots;
   std::vector<std::string> endpoints;  // "NAME=URL" of the online services, in order given
   // The stand-in ad networks' settings from --ads-* (name, value), applied over the

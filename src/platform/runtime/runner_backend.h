@@ -1,9 +1,13 @@
 #pragma once
+#include <SDL.h>
+
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/math.h"
 #include "platform/runtime/launch_options.h"
+#include "platform/runtime/phone_event_router.h"
 
 namespace engine {
 
@@ -19,15 +23,25 @@ struct RunnerBackend {
   virtual bool PollEvents(Engine& engine, Input& input) = 0;
   virtual void Present() {}
   virtual bool Screenshot(const std::string& /*file*/) { return false; }
+  // An SDL event made by a script (a phone's finger, focus or lifecycle event): it goes
+  // where the platform's own events of that kind go.
+  virtual void DeliverSdlEvent(const SDL_Event& event) = 0;
   // Whether frames run in real time (a window) or as fast as they can (headless).
   virtual bool realTime() const { return false; }
   virtual const char* name() const = 0;
 };
 
 struct HeadlessBackend : RunnerBackend {
-  bool Init(Engine&, Input&, const LaunchOptions&) override { return true; }
+  bool Init(Engine& engine, Input& input, const LaunchOptions&) override;
   bool PollEvents(Engine&, Input&) override { return true; }
+  void DeliverSdlEvent(const SDL_Event& event) override {
+    if (router_) router_->Deliver(event);
+  }
   const char* name() const override { return "headless"; }
+
+ private:
+  // With no SDL event queue, scripted phone events go straight to the router.
+  std::unique_ptr<PhoneEventRouter> router_;
 };
 
 }  // namespace engine

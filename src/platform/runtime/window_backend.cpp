@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/input/sdl_input_bridge.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_window.h"
@@ -29,6 +30,7 @@ class WindowBackend : public RunnerBackend {
     w.height = o.height;
     w.fullscreen = o.fullscreen;
     w.vsync = !o.offscreen;
+    if (o.gles) w.api = GlApi::Es;
     window_ = std::make_unique<SdlWindow>();
     if (!window_->Open(w)) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -38,7 +40,10 @@ class WindowBackend : public RunnerBackend {
     UISystem::Install(engine).Prewarm();
     bridge_ = std::make_unique<SdlInputBridge>(input);
     bridge_->OpenDevices();
-    window_->sdlEvent.Add([this](const SDL_Event& e) { bridge_->HandleEvent(e); }, this);
+    window_->sdlEvent.Add([this, &engine](const SDL_Event& e) {
+      bridge_->HandleEvent(e);
+      PhoneEventRouter::ApplyLifecycle(e, engine.app());
+    }, this);
     glm::ivec2 size = window_->DrawableSize();
     input.SetScreenSize(size.x, size.y);
     return true;
@@ -52,6 +57,12 @@ class WindowBackend : public RunnerBackend {
   }
 
   void Present() override { window_->Present(); }
+
+  // Into SDL's own queue: the next poll hands it out like the phone's events.
+  void DeliverSdlEvent(const SDL_Event& event) override {
+    SDL_Event copy = event;
+    if (SDL_PushEvent(&copy) < 0) Log::Warning(std::string("Script: SDL event not queued: ") + SDL_GetError());
+  }
 
   bool Screenshot(const std::string& file) override {
     window_->RequestScreenshot(file);
