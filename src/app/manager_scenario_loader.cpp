@@ -172,6 +172,7 @@ engine::Routine Manager_ScenarioLoader::WaitOneFrameAndLoadZone(SceneIndex scene
   }
   co_await op;  // a missing handle waits one frame
   zoneLoads_.erase(sceneIndex);
+  Log::Info("Zone scene " + std::to_string(sceneIndex) + " loaded");
   lastZoneLoaded = configuration()->SceneIndexToZone(sceneIndex);
   co_await NextFrame{};
   if (ZoneLODsLoader* lods = zoneLODsLoader.Get()) lods->OnZoneLoaded(sceneIndex);

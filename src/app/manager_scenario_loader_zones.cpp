@@ -36,6 +36,7 @@ void Manager_ScenarioLoader::UnloadSubzone(SceneIndex sceneIndex) {
 
 engine::Routine Manager_ScenarioLoader::WaitOneFrameAndUnloadZone(SceneIndex sceneIndex) {
   co_await NextFrame{};
+  if (GetSceneFromIndex(sceneIndex).isLoaded()) engine::Log::Info("Zone scene " + std::to_string(sceneIndex) + " unloading");
   engine().scenes().UnloadSceneAsync(sceneIndex);
 }
 

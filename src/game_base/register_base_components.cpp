@@ -4,6 +4,7 @@
 #include "game_base/data_player_settings.h"
 #include "game_base/dont_destroy_on_load.h"
 #include "game_base/manager_player_settings.h"
+#include "game_base/settings_not_kept_notice.h"
 #include "platform/core/component_registration.h"
 #include "platform/core/component_registry.h"
 
@@ -15,6 +16,7 @@ void RegisterBaseComponents(engine::ComponentRegistry& r) {
   r.Register<AndroidBackButton>("AndroidBackButton");
   r.Register<Manager_PlayerSettings>("Manager_PlayerSettings");
   r.Register<Data_PlayerSettings>("Data_PlayerSettings");
+  r.Register<SettingsNotKeptNotice>(SettingsNotKeptNotice::TYPE_NAME);
 }
 
 }  // namespace tarmac

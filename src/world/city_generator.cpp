@@ -1,5 +1,7 @@
 #include "world/city_generator.h"
 
+#include "world/area_limits.h"
+
 #include "world/city_mesher.h"
 
 namespace tarmac {
@@ -9,8 +11,8 @@ const engine::ParamTable<CityParams>& CityGenerator::Fields() {
     engine::ParamTable<CityParams> t;
     t.Add("seed", &CityParams::seed)
         .Add("center", &CityParams::center)
-        .Add("blocksX", &CityParams::blocksX, {1, 64})
-        .Add("blocksZ", &CityParams::blocksZ, {1, 64})
+        .Add("blocksX", &CityParams::blocksX, {1, 32})
+        .Add("blocksZ", &CityParams::blocksZ, {1, 32})
         .Add("blockSize", &CityParams::blockSize, {5, 1000})
         .Add("roadWidth", &CityParams::roadWidth, {1, 100})
         .Add("sidewalkWidth", &CityParams::sidewalkWidth, {0, 50})
@@ -27,6 +29,11 @@ const engine::ParamTable<CityParams>& CityGenerator::Fields() {
     return t;
   }();
   return table;
+}
+
+std::string CityGenerator::CheckSettings() const {
+  const std::string why = AreaLimits::CheckCity(params);
+  return why.empty() ? why : "component CityGenerator: " + why;
 }
 
 WorldGenerator::Job CityGenerator::MakeJob() {

@@ -18,6 +18,7 @@ class CityGenerator : public WorldGenerator {
 
  protected:
   Job MakeJob() override;
+  std::string CheckSettings() const override;
 };
 
 }  // namespace tarmac

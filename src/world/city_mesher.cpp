@@ -1,5 +1,7 @@
 #include "world/city_mesher.h"
 
+#include "world/area_limits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -215,7 +217,7 @@ void AddProps(GeneratedContent& out, const CityPlan& plan) {
 
 void AddGroundTiles(engine::MeshBuilder& b, float x0, float z0, float x1, float z1, float y, const Color& color, float cell) {
   if (x1 <= x0 || z1 <= z0) return;
-  int nx = std::max(1, int(std::ceil((x1 - x0) / cell))), nz = std::max(1, int(std::ceil((z1 - z0) / cell)));
+  const int nx = AreaLimits::Cells(x1 - x0, cell), nz = AreaLimits::Cells(z1 - z0, cell);
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < nz; ++j)
       b.FlatRect(x0 + (x1 - x0) * i / nx, z0 + (z1 - z0) * j / nz, x0 + (x1 - x0) * (i + 1) / nx,

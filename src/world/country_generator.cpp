@@ -1,5 +1,7 @@
 #include "world/country_generator.h"
 
+#include "world/area_limits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -222,6 +224,11 @@ std::vector<std::vector<Vec3>> CountryGenerator::RoadLines(const CountryParams& 
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+std::string CountryGenerator::CheckSettings() const {
+  const std::string why = AreaLimits::CheckCountry(params);
+  return why.empty() ? why : "component CountryGenerator: " + why;
 }
 
 WorldGenerator::Job CountryGenerator::MakeJob() {

@@ -38,6 +38,7 @@ class CountryGenerator : public WorldGenerator {
 
  protected:
   Job MakeJob() override;
+  std::string CheckSettings() const override;
 };
 
 }  // namespace tarmac

@@ -1,5 +1,7 @@
 #include "world/forest_generator.h"
 
+#include "world/area_limits.h"
+
 #include "world/forest_mesher.h"
 
 namespace tarmac {
@@ -19,6 +21,11 @@ const engine::ParamTable<ForestParams>& ForestGenerator::Fields() {
     return t;
   }();
   return table;
+}
+
+std::string ForestGenerator::CheckSettings() const {
+  const std::string why = AreaLimits::CheckForest(params);
+  return why.empty() ? why : "component ForestGenerator: " + why;
 }
 
 WorldGenerator::Job ForestGenerator::MakeJob() {

@@ -15,6 +15,7 @@ class ForestGenerator : public WorldGenerator {
 
  protected:
   Job MakeJob() override;
+  std::string CheckSettings() const override;
 };
 
 }  // namespace tarmac

@@ -1,5 +1,7 @@
 #include "world/forest_layout.h"
 
+#include "world/area_limits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -116,7 +118,7 @@ std::vector<Vec3> SmoothPath(const std::vector<Vec3>& c, float step) {
   auto at = [&](int i) { return c[std::clamp(i, 0, int(c.size()) - 1)]; };
   for (int i = 0; i + 1 < int(c.size()); ++i) {
     Vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-    int n = std::max(1, int(std::ceil(glm::length(p2 - p1) / step)));
+    int n = AreaLimits::Cells(glm::length(p2 - p1), step);
     for (int k = 0; k < n; ++k) {
       float t = float(k) / n, t2 = t * t, t3 = t2 * t;
       out.push_back(0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
@@ -154,8 +156,8 @@ ForestPlan PlanForest(const ForestParams& params) {
   ForestPlan plan;
   plan.params = params;
   const ForestParams& p = plan.params;
-  plan.nx = std::max(2, int(std::round((p.max.x - p.min.x) / p.cell)));
-  plan.nz = std::max(2, int(std::round((p.max.y - p.min.y) / p.cell)));
+  plan.nx = std::max(2, AreaLimits::Cells(p.max.x - p.min.x, p.cell));
+  plan.nz = std::max(2, AreaLimits::Cells(p.max.y - p.min.y, p.cell));
   plan.riverLine = SmoothPath(p.river, 8.0f);
   for (Vec3& r : plan.riverLine) r.y = ForestPlan::WATER_LEVEL;
   plan.roadLine = SmoothPath(p.road, 6.0f);

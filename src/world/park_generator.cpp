@@ -1,5 +1,7 @@
 #include "world/park_generator.h"
 
+#include "world/area_limits.h"
+
 #include <cmath>
 
 #include "platform/render/mesh_builder.h"
@@ -31,6 +33,11 @@ const engine::ParamTable<ParkParams>& ParkGenerator::Fields() {
     return t;
   }();
   return table;
+}
+
+std::string ParkGenerator::CheckSettings() const {
+  const std::string why = AreaLimits::CheckPark(params);
+  return why.empty() ? why : "component ParkGenerator: " + why;
 }
 
 WorldGenerator::Job ParkGenerator::MakeJob() {

@@ -21,6 +21,7 @@ class ParkGenerator : public WorldGenerator {
 
  protected:
   Job MakeJob() override;
+  std::string CheckSettings() const override;
 };
 
 }  // namespace tarmac

@@ -17,7 +17,9 @@ namespace {
 template <typename C, typename P>
 void RegisterGenerator(engine::ComponentRegistry& registry, const char* name, const engine::ParamTable<P>& fields,
                        P C::*params) {
-  auto builder = registry.Register<C>(name);
+  // A generator makes a whole area: stamped from a template (a prop the city places by the
+  // hundred) it would multiply the world.
+  auto builder = registry.Register<C>(name).SceneOnly();
   fields.RegisterOn(builder, params);
 }
 

@@ -1,5 +1,7 @@
 #include "world/world_colliders.h"
 
+#include "world/area_limits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,8 +59,8 @@ int AddGroundBoxes(engine::GameObject& holder, const BoxColliderSpec* first, con
   int made = 0;
   // Axis-aligned boxes need no object of their own: the collider's centre places them.
   for (const BoxColliderSpec* b = first; b != last; ++b) {
-    const int nx = std::max(1, int(std::ceil(b->size.x / GROUND_TILE)));
-    const int nz = std::max(1, int(std::ceil(b->size.z / GROUND_TILE)));
+    const int nx = AreaLimits::Cells(b->size.x, GROUND_TILE);
+    const int nz = AreaLimits::Cells(b->size.z, GROUND_TILE);
     const Vec3 tile(b->size.x / nx, b->size.y, b->size.z / nz);
     const Vec3 corner = b->center - Vec3(b->size.x, 0, b->size.z) * 0.5f;
     for (int i = 0; i < nx; ++i)

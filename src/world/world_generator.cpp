@@ -36,6 +36,12 @@ bool WorldGenerator::IsGenerating(Engine& engine, engine::Scene scene) {
 
 void WorldGenerator::Awake() {
   if (state_ != State::Idle) return;
+  if (const std::string why = CheckSettings(); !why.empty()) {
+    engine::Log::Error(gameObject()->scene().name() + ": object '" + gameObject()->name() + "': " + why +
+                       "; nothing is generated");
+    state_ = State::Done;
+    return;
+  }
   state_ = State::Working;
   startTime_ = Now();
   // The scene's load handle waits for this content (a car created when the load

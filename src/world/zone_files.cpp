@@ -1,5 +1,6 @@
 #include "world/zone_files.h"
 
+#include "world/area_limits.h"
 #include "world/city_generator.h"
 #include "world/forest_generator.h"
 #include "platform/core/template_library.h"
@@ -21,6 +22,10 @@ ZoneFile ReadZoneFile(engine::TemplateLibrary& library, const std::string& path)
       zone.error = path + ": CityGenerator " + err;
       return zone;
     }
+    if (const std::string why = AreaLimits::CheckCity(p); !why.empty()) {
+      zone.error = path + ": CityGenerator: " + why;
+      return zone;
+    }
     CityPlan plan = PlanCity(p);
     zone.minX = plan.minX;
     zone.maxX = plan.maxX;
@@ -31,6 +36,10 @@ ZoneFile ReadZoneFile(engine::TemplateLibrary& library, const std::string& path)
     ForestParams p;
     if (!ForestGenerator::Fields().Read(p, *f, err)) {
       zone.error = path + ": ForestGenerator " + err;
+      return zone;
+    }
+    if (const std::string why = AreaLimits::CheckForest(p); !why.empty()) {
+      zone.error = path + ": ForestGenerator: " + why;
       return zone;
     }
     zone.minX = p.min.x;

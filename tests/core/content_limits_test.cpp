@@ -24,6 +24,9 @@ class Ranged : public Component {
   std::uint8_t small = 7;
 };
 
+// Makes a whole area, as a world generator does: scene files only.
+class Area : public Component {};
+
 class ContentLimitsTest : public ::testing::Test {
  protected:
   ContentLimitsTest() {
@@ -34,6 +37,7 @@ class ContentLimitsTest : public ::testing::Test {
         .Field("lanes", &Ranged::lanes, FieldRange{1, 8})
         .Field("free", &Ranged::free)
         .Field("small", &Ranged::small);
+    t->registry().Register<Area>("Area").SceneOnly();
   }
   // Builds `text` as a template; the first root or null.
   GameObject* Build(const std::string& text) {
@@ -148,6 +152,44 @@ TEST_F(ContentLimitsTest, MultipliedContentIsCappedPerTemplateAndPerObject) {
   ASSERT_NE(go, nullptr);
   EXPECT_EQ(go->GetComponents<Hooks>().size(), static_cast<std::size_t>(SceneInstantiator::MAX_COMPONENTS));
   EXPECT_TRUE(t.log.Contains("100000 components, more than the 64 an object may have")) << Errors();
+}
+
+TEST_F(ContentLimitsTest, ATemplateStampedByCodeIsHeldToTheSameCap) {
+  // A prop template the city places by the hundred: a thousand objects in it would be a
+  // million in the city.
+  json many = {{"objects", json::array()}};
+  for (int i = 0; i < 1000; ++i) many["objects"].push_back({{"name", "part"}});
+  t->templates().Put("templates/props/lamp.json", many);
+  EXPECT_EQ(t->Instantiate(TemplateRef{"templates/props/lamp.json"}, Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+  EXPECT_EQ(t->Instantiate(TemplateRef{"templates/props/lamp.json"}), nullptr);
+  int objects = 0;
+  t->world().ForEachObject([&](GameObject&) { ++objects; }, true);
+  EXPECT_EQ(objects, 0);
+  EXPECT_EQ(t.log.CountContaining("templates/props/lamp.json: template of 1000 objects, more than the 512"), 2)
+      << Errors();
+}
+
+TEST_F(ContentLimitsTest, SceneOnlyTypesAreRefusedInTemplatesAndKeptInScenes) {
+  t->templates().Put("templates/props/lamp.json",
+                     json::parse(R"({"objects": [{"name": "Lamp", "components": [{"type": "Area"}, {"type": "Keep"}]}]})"));
+  GameObject* lamp = t->Instantiate(TemplateRef{"templates/props/lamp.json"});
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->GetComponent<Area>(), nullptr);
+  EXPECT_NE(lamp->GetComponent<Keep>(), nullptr);
+  EXPECT_TRUE(t.log.Contains("templates/props/lamp.json: object 'Lamp': component Area belongs in a scene file, "
+                             "not in a template; not added"))
+      << Errors();
+
+  // The same component in a scene file, and a template that a scene names, as the loader reads them.
+  t.log.Clear();
+  auto scene = std::make_shared<json>(json::parse(R"({"objects": [{"name": "City", "components": [{"type": "Area"}]},
+      {"name": "Street", "template": "templates/props/lamp.json"}]})"));
+  SceneInstantiator inst(t.engine(), scene, "scenes/city.json", t->world().activeScene());
+  inst.Step(0);
+  ASSERT_EQ(inst.roots().size(), 2u);
+  EXPECT_NE(inst.roots()[0]->GetComponent<Area>(), nullptr);
+  EXPECT_EQ(inst.roots()[1]->GetComponent<Area>(), nullptr);
+  EXPECT_EQ(t.log.Count(LogLevel::Error), 1) << Errors();
 }
 
 TEST_F(ContentLimitsTest, MessagesDescribeABadValueByTypeAndShortPrefixOnly) {

@@ -100,18 +100,21 @@ TEST_F(NotificationServiceTest, ACorruptStoreIsMovedAsideAndTheServiceStartsAfre
   EXPECT_EQ(s->Pending().size(), 1u);
 }
 
-TEST_F(NotificationServiceTest, AStoreThatCannotBeCreatedGivesOneErrorAndNothingScheduled) {
-  // The data folder's place is taken by a file: no store can be made there (root too).
+TEST_F(NotificationServiceTest, AFolderThatCannotBeMadeKeepsRemindersInMemoryWithOneWarning) {
+  // The data folder's place is taken by a file: no store can be made there (root too). The
+  // settings stores keep their changes in memory then, and so do the reminders.
   std::ofstream(dir / "blocked") << "a file, not a folder";
   NotificationService s((dir / "blocked").string());
-  EXPECT_FALSE(s.store().IsOpen());
+  EXPECT_TRUE(s.store().IsOpen());
   s.RegisterChannel(CHANNEL);
-  EXPECT_FALSE(s.Send(Reminder(2'000'000)));
+  EXPECT_TRUE(s.Send(Reminder(2'000'000)));
+  EXPECT_EQ(s.Pending().size(), 1u);
   s.CancelAll();
   EXPECT_TRUE(s.Pending().empty());
-  EXPECT_TRUE(s.TakeDue().empty());
-  EXPECT_EQ(log.CountContaining("cannot open"), 1);
-  EXPECT_EQ(log.Count(LogLevel::Error), 2) << "the store's line and the unscheduled notification's";
+  EXPECT_EQ(log.CountContaining("cannot be written"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "blocked"));
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "platform/core/log.h"
 #include "platform/storage/preference_database.h"
 #include "storage_test_util.h"
+#include "support/read_only_folder.h"
 
 using namespace storage_test;
 using engine::LogCapture;
@@ -69,28 +71,43 @@ TEST(DamagedSettings, EachDamagedPlainFileWarnsOnceAndKeepsSaving) {
   }
 }
 
-TEST(DamagedSettings, ALostKeyFileDropsTheOldRowsOnceWithOneWarning) {
-  TempDir dir;
-  const fs::path file = dir / "settings.db";
-  {
-    ScrambledPreferenceStore store(file);
-    for (const char* key : {"language", "Volume", "ABS", "TC", "ESP"}) store.SetInt(key, 1);
-  }
-  fs::remove(dir / "settings.db.key");
-  {
+TEST(DamagedSettings, ALostOrDamagedKeyFileDropsTheOldRowsOnceWithOneWarning) {
+  struct Damage {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    const char* warning;  // part of the one warning
+  };
+  const Damage damages[] = {
+      {"lost", [](const fs::path& key) { fs::remove(key); }, "5 values sealed with another key"},
+      {"cut short", [](const fs::path& key) { WriteFile(key, ReadFile(key).substr(0, 7)); }, "is damaged; moved it to"},
+      {"overwritten with other bytes of the right size", [](const fs::path& key) { WriteFile(key, std::string(32, 'k')); },
+       "5 values sealed with another key"},
+  };
+  for (const auto& [name, damage, warning] : damages) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const fs::path file = dir / "settings.db";
+    {
+      ScrambledPreferenceStore store(file);
+      for (const char* key : {"language", "Volume", "ABS", "TC", "ESP"}) store.SetInt(key, 1);
+    }
+    damage(dir / "settings.db.key");
+    {
+      LogCapture log;
+      ScrambledPreferenceStore store(file);
+      EXPECT_EQ(0, store.GetInt("language", 0));
+      EXPECT_EQ(0, store.GetInt("ESP", 0));  // each setting read: still the one warning
+      EXPECT_EQ(1, log.Count(LogLevel::Warning)) << (log.Entries().empty() ? "" : log.Entries().back().message);
+      EXPECT_TRUE(log.Contains(warning));
+      store.SetInt("ABS", 0);
+    }
     LogCapture log;
     ScrambledPreferenceStore store(file);
-    EXPECT_EQ(0, store.GetInt("language", 0));
-    EXPECT_EQ(1, log.Count(LogLevel::Warning));
-    EXPECT_EQ(1, log.CountContaining("5 values sealed with another key"));
-    store.SetInt("ABS", 0);
+    EXPECT_EQ(0, log.Count(LogLevel::Warning)) << "the warning is not repeated on later starts";
+    EXPECT_EQ(0, store.GetInt("ABS", 1));
+    SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(1, db.execAndGet("SELECT COUNT(*) FROM prefs").getInt());
   }
-  LogCapture log;
-  ScrambledPreferenceStore store(file);
-  EXPECT_EQ(0, log.Count(LogLevel::Warning)) << "the warning is not repeated on later starts";
-  EXPECT_EQ(0, store.GetInt("ABS", 1));
-  SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
-  EXPECT_EQ(1, db.execAndGet("SELECT COUNT(*) FROM prefs").getInt());
 }
 
 TEST(DamagedSettings, ASecondBreakageKeepsTheFirstBackup) {
@@ -154,22 +171,24 @@ TEST(DamagedSettings, FoldersAndFilesAreOwnerOnlyWhateverTheUmask) {
   EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, mode(dir / "data" / "settings.db.key"));
 }
 
-TEST(DamagedSettings, AReadOnlyFileIsReadAndChangesStayInMemory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+TEST(DamagedSettings, AFileThatCannotBeWrittenIsReadAndChangesStayInMemory) {
+  // Opened on its own, without the data folder's check: the store finds out when it opens.
   TempDir dir;
   const fs::path file = dir / "prefs.db";
   {
     PreferenceStore store(file);
     store.SetInt("gdpr", 1);
   }
-  fs::permissions(file, fs::perms::owner_read);
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  LogCapture log;
-  PreferenceStore store(file);
-  EXPECT_EQ(1, store.GetInt("gdpr", 0));
-  EXPECT_EQ(1, log.Count(LogLevel::Warning));
-  EXPECT_TRUE(log.Contains("changes are kept in memory only"));
-  fs::permissions(dir.path(), fs::perms::owner_all);
+  const auto result = engine::testing::RunWithReadOnlyFolder(dir.path(), [&] {
+    LogCapture log;
+    PreferenceStore store(file);
+    const bool ok = store.GetInt("gdpr", 0) == 1 && !store.IsPersistent() && log.Count(LogLevel::Warning) == 1 &&
+                    log.Contains("changes are kept in memory only");
+    if (!ok) std::fprintf(stderr, "read %d, warnings %d\n", store.GetInt("gdpr", 0), log.Count(LogLevel::Warning));
+    return ok ? 0 : 1;
+  });
+  if (!result) GTEST_SKIP() << "this machine cannot make a folder read-only for root (no mount namespace)";
+  EXPECT_EQ(0, *result);
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ class ComponentTypeBuilder {
                             }});
     return *this;
   }
+  // The type may be added by scene files only (ComponentTypeInfo::sceneOnly).
+  ComponentTypeBuilder& SceneOnly() {
+    info_.sceneOnly = true;
+    return *this;
+  }
   // A field read by a function: for setters or derived values.
   ComponentTypeBuilder& Custom(std::string name,
                                std::function<bool(T&, const nlohmann::json&, FieldContext&, std::string&)> fn) {

@@ -24,6 +24,9 @@ struct ComponentTypeInfo {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  // Only a scene file may add it, never a template: a type that makes a whole area (a city
+  // on a street lamp would make a city per lamp, each with its own lamps).
+  bool sceneOnly = false;
   const FieldInfo* FindField(std::string_view n) const {
     for (auto& f : fields)
       if (f.name == n) return &f;

@@ -86,7 +86,7 @@ GameObject* Engine::Instantiate(const TemplateRef& t, Vec3 position, Quat rotati
     return nullptr;
   }
   int scene = parent ? parent->gameObject()->sceneHandle() : world_.defaultScene();
-  SceneInstantiator inst(*this, doc, t.path, scene, parent);
+  SceneInstantiator inst(*this, doc, t.path, scene, parent, -1, SceneInstantiator::Source::Template);
   inst.Step(0);
   roots = inst.roots();
   if (roots.empty()) return nullptr;

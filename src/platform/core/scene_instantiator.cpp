@@ -22,8 +22,13 @@ double Now() {
 }  // namespace
 
 SceneInstantiator::SceneInstantiator(Engine& engine, std::shared_ptr<const nlohmann::json> doc, std::string file,
-                                     int sceneHandle, Transform* parent, int knownTotal)
-    : engine_(engine), doc_(std::move(doc)), file_(std::move(file)), sceneHandle_(sceneHandle), parent_(parent) {
+                                     int sceneHandle, Transform* parent, int knownTotal, Source source)
+    : engine_(engine),
+      doc_(std::move(doc)),
+      file_(std::move(file)),
+      sceneHandle_(sceneHandle),
+      parent_(parent),
+      source_(source) {
   if (!doc_ || !doc_->is_object()) {
     done_ = true;
     return;
@@ -38,6 +43,13 @@ SceneInstantiator::SceneInstantiator(Engine& engine, std::shared_ptr<const nlohm
   // Counting walks the whole document: a few milliseconds for a big scene, so the
   // scene manager counts on the worker that parsed it.
   total_ = knownTotal >= 0 ? knownTotal : CountNodes(*it);
+  if (source_ == Source::Template && total_ > MAX_TEMPLATE_OBJECTS) {
+    Log::Error(file_ + ": template of " + std::to_string(total_) + " objects, more than the " +
+               std::to_string(MAX_TEMPLATE_OBJECTS) + " a template may have; not created");
+    ++errors_;
+    done_ = true;
+    return;
+  }
   for (auto n = it->rbegin(); n != it->rend(); ++n) stack_.push_back({&*n, parent_, 1});
 }
 
@@ -164,7 +176,7 @@ GameObject* SceneInstantiator::CreateFromTemplate(const nlohmann::json& node, Tr
                     std::to_string(MAX_TEMPLATE_OBJECTS) + " a template may have; not created");
     return nullptr;
   }
-  SceneInstantiator inner(engine_, doc, path, sceneHandle_, parent, objects);
+  SceneInstantiator inner(engine_, doc, path, sceneHandle_, parent, objects, Source::Template);
   inner.templateDepth_ = templateDepth_ + 1;
   inner.Step(0);
   errors_ += inner.errors_;
@@ -253,6 +265,10 @@ void SceneInstantiator::AddComponents(GameObject& go, const nlohmann::json& list
       Error(go.name(), "unknown component type (" + Describe(cj["type"]) + ")");
       continue;
     }
+    if (info->sceneOnly && source_ == Source::Template) {
+      Error(go.name(), "component " + type + " belongs in a scene file, not in a template; not added");
+      continue;
+    }
     std::unique_ptr<Component> c = info->create();
     FieldContext ctx;
     ctx.file = file_;
@@ -293,7 +309,7 @@ GameObject* SceneInstantiator::InstantiateNow(Engine& engine, const std::string&
     Log::Error("Cannot instantiate " + path + ": " + err);
     return nullptr;
   }
-  SceneInstantiator inst(engine, doc, path, sceneHandle, parent);
+  SceneInstantiator inst(engine, doc, path, sceneHandle, parent, -1, Source::Template);
   inst.Step(0);
   for (GameObject* g : inst.roots_) engine.world().ActivateTree(g);
   if (roots) *roots = inst.roots_;

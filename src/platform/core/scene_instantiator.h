@@ -27,8 +27,12 @@ class SceneInstantiator {
  public:
   // `knownTotal` is the document's object count when the caller has it (counted on the
   // worker that parsed the file); otherwise it is counted here.
+  // A scene file, or a template that code or another document stamps (possibly many times):
+  // a template is held to MAX_TEMPLATE_OBJECTS and may not hold scene-only component types.
+  enum class Source { Scene, Template };
+
   SceneInstantiator(Engine& engine, std::shared_ptr<const nlohmann::json> doc, std::string file, int sceneHandle,
-                    Transform* parent = nullptr, int knownTotal = -1);
+                    Transform* parent = nullptr, int knownTotal = -1, Source source = Source::Scene);
 
   // Creates objects until `budgetSeconds` of wall time have passed (<= 0: no limit).
   // Returns true once every object exists and references are resolved.
@@ -38,7 +42,7 @@ class SceneInstantiator {
   const std::vector<GameObject*>& roots() const { return roots_; }
   int errorCount() const { return errors_; }
 
-  // Runs the whole document at once; objects are activated (Awake/OnEnable) unless
+  // Runs the whole template at once; objects are activated (Awake/OnEnable) unless
   // their scene is still loading. Returns the first root or null.
   static GameObject* InstantiateNow(Engine& engine, const std::string& path, int sceneHandle, Transform* parent,
                                     std::vector<GameObject*>* roots = nullptr);
@@ -81,6 +85,7 @@ class SceneInstantiator {
   int errors_ = 0;
   bool done_ = false;
   int templateDepth_ = 0;
+  Source source_ = Source::Scene;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/storage/data_folder.h"
 
 namespace engine {
 
@@ -31,9 +32,22 @@ NotificationStore::NotificationStore(std::filesystem::path path) : path_(std::mo
 NotificationStore::~NotificationStore() = default;
 
 bool NotificationStore::Open() {
-  std::error_code ec;
-  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+  // A data folder that cannot be written is named once, by DataFolder; the reminders then
+  // live in memory for this run, like the settings.
+  if (path_.has_parent_path() && !DataFolder::Prepare(path_.parent_path())) return ConnectInMemory();
   return Connect();
+}
+
+bool NotificationStore::ConnectInMemory() {
+  try {
+    db_ = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db_->exec(SCHEMA);
+    return true;
+  } catch (const SQLite::Exception& e) {
+    db_.reset();
+    Log::Error(std::string(LOG_NAME) + "no database in memory either (" + e.what() + "); notifications are not kept");
+    return false;
+  }
 }
 
 bool NotificationStore::Connect() {

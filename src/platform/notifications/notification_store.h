@@ -42,6 +42,7 @@ class NotificationStore {
 
  private:
   bool Connect();
+  bool ConnectInMemory();
   bool Failed(const std::string& what, const std::exception& e);
   void MoveBrokenFileAside(const std::string& reason);
 

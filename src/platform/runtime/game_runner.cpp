@@ -47,11 +47,9 @@ bool GameRunner::Setup() {
   std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
   std::error_code ec;
   const bool created = std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    // The stores fall back to memory: the game runs, and the player is told nothing is kept.
-    Log::Warning("Cannot create the data folder " + dataDir + " (" + ec.message() +
-                 "); settings are kept in memory only during this run");
-  } else if (created) {
+  // A folder that cannot be made or written is named once by the settings stores, which then
+  // keep changes in memory: the game runs, and the player is told nothing is kept.
+  if (!ec && created) {
     std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                  ec);
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/storage/preference_database.h"
 
 namespace engine {
 
@@ -34,7 +35,13 @@ void SyncDirectory(const std::filesystem::path& file) {
 
 }  // namespace
 
-InstallKey::ReadStatus InstallKey::Read(const std::filesystem::path& file, storage_crypto::Key& key) {
+std::optional<storage_crypto::Key> InstallKey::LoadExisting(const std::filesystem::path& file) {
+  storage_crypto::Key key{};
+  if (Read(file, key, false) != ReadStatus::Ok) return std::nullopt;
+  return key;
+}
+
+InstallKey::ReadStatus InstallKey::Read(const std::filesystem::path& file, storage_crypto::Key& key, bool tighten) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Error;
   // One byte more than a key: a longer file is as wrong as a shorter one.
@@ -50,7 +57,7 @@ InstallKey::ReadStatus InstallKey::Read(const std::filesystem::path& file, stora
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  ::fchmod(fd, S_IRUSR | S_IWUSR);  // tighten a key file someone made readable to others
+  if (tighten) ::fchmod(fd, S_IRUSR | S_IWUSR);  // tighten a key file someone made readable to others
   ::close(fd);
   if (got != storage_crypto::KEY_SIZE) return ReadStatus::WrongSize;
   std::memcpy(key.data(), buffer, key.size());
@@ -79,12 +86,11 @@ std::optional<InstallKey::Result> InstallKey::LoadOrCreate(const std::filesystem
   ReadStatus status = Read(file, result.key);
   if (status == ReadStatus::Ok) return result;
   if (status == ReadStatus::WrongSize) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
+    const std::filesystem::path aside = PreferenceDatabase::FreeBackupName(file);
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     Log::Warning(logName + ": the key file " + file.string() + " is damaged; moved it to " +
-                 aside.string() + " and made a new key, so stored values read as defaults");
+                 aside.string() + " and made a new key, so the stored values read as defaults and are removed");
     result.origin = Origin::Replaced;
   } else if (status == ReadStatus::Missing) {
     result.origin = Origin::Created;

@@ -25,10 +25,13 @@ class InstallKey {
   // or written (logged): the caller then keeps its values in memory only.
   static std::optional<Result> LoadOrCreate(const std::filesystem::path& file,
                                             const std::string& logName);
+  // Reads the key and changes nothing: nullopt when it is missing, damaged or unreadable.
+  static std::optional<storage_crypto::Key> LoadExisting(const std::filesystem::path& file);
 
  private:
   enum class ReadStatus { Ok, Missing, WrongSize, Error };
-  static ReadStatus Read(const std::filesystem::path& file, storage_crypto::Key& key);
+  // `tighten`: make a key file others can read owner-only again.
+  static ReadStatus Read(const std::filesystem::path& file, storage_crypto::Key& key, bool tighten = true);
   // 0 or the errno of the step that failed.
   static int Create(const std::filesystem::path& file, const storage_crypto::Key& key);
 };

@@ -62,6 +62,26 @@ std::string DatabaseName(const std::filesystem::path& p) {
   return name.rfind("file:", 0) == 0 ? "./" + name : name;
 }
 
+// "file:" and the absolute path with every byte outside the unreserved set percent-encoded,
+// then "?immutable=1".
+std::string ImmutableUri(const std::filesystem::path& p) {
+  std::error_code ec;
+  const std::string path = std::filesystem::absolute(p, ec).string();
+  std::string uri = "file:";
+  static const char HEX[] = "0123456789ABCDEF";
+  for (const unsigned char c : path) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (alnum || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += HEX[c >> 4];
+      uri += HEX[c & 0xF];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 constexpr auto OWNER_ONLY_FILE = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
 // A new database file is created empty (SQLite reads that as an empty database) with
@@ -147,9 +167,23 @@ std::vector<PreferenceRow> PreferenceDatabase::Open() {
   }
 }
 
+std::vector<PreferenceRow> PreferenceDatabase::OpenReadOnly() {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path_, ec) || !std::filesystem::is_regular_file(path_, ec)) return {};
+  return ReadOnlyRows().value_or(std::vector<PreferenceRow>{});
+}
+
 std::optional<std::vector<PreferenceRow>> PreferenceDatabase::ReadOnlyRows() {
+  if (auto rows = ReadRowsFrom(DatabaseName(path_), SQLite::OPEN_READONLY | SQLITE_OPEN_NOFOLLOW)) return rows;
+  // A WAL file closed cleanly has no "-shm" beside it, and a read-only connection cannot make
+  // one in a folder that cannot be written: read it as a file nothing changes. The URI is
+  // built here from the percent-encoded path, so nothing in the path is read as a parameter.
+  return ReadRowsFrom(ImmutableUri(path_), SQLite::OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI);
+}
+
+std::optional<std::vector<PreferenceRow>> PreferenceDatabase::ReadRowsFrom(const std::string& name, int flags) {
   try {
-    SQLite::Database db(DatabaseName(path_), SQLite::OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, BUSY_TIMEOUT_MS);
+    SQLite::Database db(name, flags, BUSY_TIMEOUT_MS);
     if (!db.tableExists("prefs")) return std::vector<PreferenceRow>{};
     SQLite::Statement select(db, SELECT_ALL);
     return ReadRows(select);

@@ -17,6 +17,11 @@ namespace engine {
 
 using PreferenceValue = std::variant<std::int64_t, double, std::string>;
 
+// How a store may use its file: ReadOnly when the data folder cannot be written, so the
+// store reads what is there and keeps changes in memory without trying (and warning) on
+// every write.
+enum class StorageAccess { ReadWrite, ReadOnly };
+
 struct PreferenceRow {
   std::string key;
   int type = 0;  // the owning store's own type code
@@ -54,6 +59,10 @@ class PreferenceDatabase {
   // no file can be used at all the database stays closed and every write fails: the store
   // then keeps its values in memory for this run.
   std::vector<PreferenceRow> Open();
+  // Reads every row without writing anything (the data folder cannot be written): the
+  // database stays closed, so every write fails quietly and the store keeps changes in
+  // memory. A file that cannot be read gives no rows; the folder's one warning covers it.
+  std::vector<PreferenceRow> OpenReadOnly();
   bool IsOpen() const { return db_ != nullptr; }
   const std::filesystem::path& path() const { return path_; }
 
@@ -80,6 +89,7 @@ class PreferenceDatabase {
   static std::vector<PreferenceRow> ReadRows(SQLite::Statement& select);
   // The rows of a file that cannot be opened for writing, read through a read-only connection.
   std::optional<std::vector<PreferenceRow>> ReadOnlyRows();
+  static std::optional<std::vector<PreferenceRow>> ReadRowsFrom(const std::string& name, int flags);
   bool Recover(const std::string& reason);
   std::filesystem::path MoveBrokenFileAside();
   void Close();
@@ -95,8 +105,8 @@ class PreferenceDatabase {
   std::unique_ptr<SQLite::Statement> selectAll_;
   std::unique_ptr<SQLite::Statement> dataVersion_;
   std::int64_t lastDataVersion_ = -1;
-  bool writeFailing_ = false;
-  bool expectTable_ = false;  // the file held data when opened: a missing table is worth a warning  // a failure is logged once until a write succeeds again
+  bool writeFailing_ = false;  // a failure is logged once until a write succeeds again
+  bool expectTable_ = false;  // the file held data when opened: a missing table is worth a warning
 };
 
 }  // namespace engine

@@ -13,6 +13,12 @@ std::vector<PreferenceRow> PreferenceMirror::Open() {
   return Rows();
 }
 
+std::vector<PreferenceRow> PreferenceMirror::OpenReadOnly() {
+  rows_.clear();
+  for (PreferenceRow& row : db_.OpenReadOnly()) rows_[row.key] = std::move(row);
+  return Rows();
+}
+
 std::vector<PreferenceRow> PreferenceMirror::Rows() const {
   std::vector<PreferenceRow> out;
   out.reserve(rows_.size());

@@ -31,6 +31,8 @@ class PreferenceMirror {
                    PreferenceDatabase::Binding binding);
 
   std::vector<PreferenceRow> Open();
+  // Reads the file and writes nothing, ever: every change stays in memory (see PreferenceDatabase).
+  std::vector<PreferenceRow> OpenReadOnly();
   bool IsOpen() const { return db_.IsOpen(); }
   const std::filesystem::path& path() const { return db_.path(); }
 

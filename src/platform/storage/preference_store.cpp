@@ -33,10 +33,10 @@ std::optional<std::variant<int, float, std::string>> DecodeRow(const PreferenceR
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file)
+PreferenceStore::PreferenceStore(std::filesystem::path file, StorageAccess access)
     : mirror_(std::move(file), LOG_NAME, PreferenceDatabase::Binding::Text) {
   std::lock_guard lock(mutex_);
-  Rebuild(mirror_.Open());
+  Rebuild(access == StorageAccess::ReadOnly ? mirror_.OpenReadOnly() : mirror_.Open());
 }
 
 void PreferenceStore::Rebuild(const std::vector<PreferenceRow>& rows) {

@@ -23,7 +23,7 @@ namespace engine {
 // thread.
 class PreferenceStore final : public KeyValueStore {
  public:
-  explicit PreferenceStore(std::filesystem::path file);
+  explicit PreferenceStore(std::filesystem::path file, StorageAccess access = StorageAccess::ReadWrite);
 
   bool SetInt(std::string_view key, int value) override;
   int GetInt(std::string_view key, int defaultValue = 0) override;

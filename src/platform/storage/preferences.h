@@ -20,6 +20,10 @@ class Preferences : public EngineSystem {
   PreferenceStore& plain() { return *plain_; }
   ScrambledPreferenceStore& scrambled() { return *scrambled_; }
 
+  // False when either store keeps the player's changes in memory only (the data folder or a
+  // file cannot be written): the game then tells the player.
+  bool ChangesKept() const;
+
   // Another process may have written while the game was in the background.
   void RefreshAll();
 

@@ -88,22 +88,48 @@ std::filesystem::path DefaultKeyPath(const std::filesystem::path& file) {
 
 }  // namespace
 
-ScrambledPreferenceStore::ScrambledPreferenceStore(std::filesystem::path file)
-    : ScrambledPreferenceStore(file, DefaultKeyPath(file)) {}
+ScrambledPreferenceStore::ScrambledPreferenceStore(std::filesystem::path file, StorageAccess access)
+    : ScrambledPreferenceStore(file, DefaultKeyPath(file), access) {}
 
-ScrambledPreferenceStore::ScrambledPreferenceStore(std::filesystem::path file,
-                                                   std::filesystem::path keyFile)
+ScrambledPreferenceStore::ScrambledPreferenceStore(std::filesystem::path file, std::filesystem::path keyFile,
+                                                   StorageAccess access)
     : keyPath_(std::move(keyFile)), mirror_(std::move(file), LOG_NAME, PreferenceDatabase::Binding::Blob) {
   std::lock_guard lock(mutex_);
+  if (access == StorageAccess::ReadOnly)
+    OpenReadOnly();
+  else
+    OpenReadWrite();
+}
+
+void ScrambledPreferenceStore::UseKey(const storage_crypto::Key& installKey) {
+  hasKey_ = true;
+  valueKey_ = sc::DeriveKey(installKey, VALUE_KEY_PURPOSE);
+  nameKey_ = sc::DeriveKey(installKey, NAME_KEY_PURPOSE);
+}
+
+void ScrambledPreferenceStore::OpenReadOnly() {
+  // Without its key no value can be read; the changes of this run stay in memory either way.
+  if (const auto key = InstallKey::LoadExisting(keyPath_)) {
+    UseKey(*key);
+    Load(mirror_.OpenReadOnly());
+  }
+}
+
+void ScrambledPreferenceStore::OpenReadWrite() {
   if (keyPath_.has_parent_path()) PreferenceDatabase::CreateFolder(keyPath_.parent_path());
   const auto installKey = InstallKey::LoadOrCreate(keyPath_, LOG_NAME);
   if (!installKey) return;  // logged; memory only
-  hasKey_ = true;
-  valueKey_ = sc::DeriveKey(installKey->key, VALUE_KEY_PURPOSE);
-  nameKey_ = sc::DeriveKey(installKey->key, NAME_KEY_PURPOSE);
+  UseKey(installKey->key);
   const std::vector<PreferenceRow> rows = mirror_.Open();
   const int unreadable = Load(rows);
-  if (installKey->origin != InstallKey::Origin::Loaded && !rows.empty()) {
+  // A new key, or a key file that opens none of several values (restored from another install
+  // or overwritten with bytes of the right size): they were sealed with another key, and one
+  // warning covers them all. A single bad row is a damaged value, named when it is read.
+  const bool otherKey = !rows.empty() && (installKey->origin != InstallKey::Origin::Loaded ||
+                                          (rows.size() > 1 && unreadable == static_cast<int>(rows.size())));
+  if (otherKey && installKey->origin == InstallKey::Origin::Replaced) {
+    // The damaged key file's own warning has said that stored values read as defaults.
+  } else if (otherKey) {
     Log::Warning(std::string(LOG_NAME) + ": " + path().string() + " holds " + std::to_string(rows.size()) +
                  " values sealed with another key; they read as defaults and are removed from the file");
   } else if (unreadable > 0) {
@@ -111,15 +137,19 @@ ScrambledPreferenceStore::ScrambledPreferenceStore(std::filesystem::path file,
     Log::Warning(std::string(LOG_NAME) + ": " + std::to_string(unreadable) + " stored value(s) in " +
                  path().string() + " failed their integrity check; they read as defaults and are removed");
   }
-  // No key can ever open them again: removed once, so later starts do not repeat the warning.
+  DropUnreadable(rows, otherKey);
+}
+
+void ScrambledPreferenceStore::DropUnreadable(const std::vector<PreferenceRow>& rows, bool forget) {
+  std::vector<std::string> drop;
   for (const PreferenceRow& row : rows) {
     auto it = entries_.find(row.key);
     if (it != entries_.end() && it->second.value) continue;
-    mirror_.Erase(row.key);
-    // After a lost key the one warning above covers every setting; a damaged row is still
-    // named when its setting is read.
-    if (it != entries_.end() && installKey->origin != InstallKey::Origin::Loaded) entries_.erase(it);
+    drop.push_back(row.key);
+    // A damaged row among good ones is still named when its setting is read.
+    if (it != entries_.end() && forget) entries_.erase(it);
   }
+  for (const std::string& key : drop) mirror_.Erase(key);
 }
 
 int ScrambledPreferenceStore::Load(const std::vector<PreferenceRow>& rows) {

@@ -32,8 +32,9 @@ namespace engine {
 // typed cache; a read is a hash lookup and never touches the cipher.
 class ScrambledPreferenceStore final : public KeyValueStore {
  public:
-  explicit ScrambledPreferenceStore(std::filesystem::path file);
-  ScrambledPreferenceStore(std::filesystem::path file, std::filesystem::path keyFile);
+  explicit ScrambledPreferenceStore(std::filesystem::path file, StorageAccess access = StorageAccess::ReadWrite);
+  ScrambledPreferenceStore(std::filesystem::path file, std::filesystem::path keyFile,
+                           StorageAccess access = StorageAccess::ReadWrite);
 
   bool SetInt(std::string_view key, int value) override;
   int GetInt(std::string_view key, int defaultValue = 0) override;
@@ -70,6 +71,13 @@ class ScrambledPreferenceStore final : public KeyValueStore {
     bool warned = false;         // a bad value is reported once, not on every frame's read
   };
 
+  void OpenReadWrite();
+  // The key and the rows as they are; nothing is created, removed or warned about.
+  void OpenReadOnly();
+  void UseKey(const storage_crypto::Key& installKey);
+  // Rows no key can ever open again are removed from the file once, so later starts do not
+  // repeat the warning; `forget` also drops them from the cache (the one warning covered them).
+  void DropUnreadable(const std::vector<PreferenceRow>& rows, bool forget);
   // Rebuilds the cache; returns how many rows failed to open.
   int Load(const std::vector<PreferenceRow>& rows);
   std::optional<Value> Unseal(const PreferenceRow& row) const;
