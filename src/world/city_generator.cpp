@@ -24,8 +24,8 @@ const engine::ParamTable<CityParams>& CityGenerator::Fields() {
         .Add("openBlocks", &CityParams::openBlocks)
         .Add("reservedBlocks", &CityParams::reservedBlocks)
         .Add("tunnelAxis", &CityParams::tunnelAxis, {-1, 1})
-        .Add("tunnelLine", &CityParams::tunnelLine)
-        .Add("tunnelSegment", &CityParams::tunnelSegment);
+        .Add("tunnelLine", &CityParams::tunnelLine, {0, 32})
+        .Add("tunnelSegment", &CityParams::tunnelSegment, {0, 32});
     return t;
   }();
   return table;

@@ -28,7 +28,7 @@ const engine::ParamTable<ParkParams>& ParkGenerator::Fields() {
     t.Add("seed", &ParkParams::seed)
         .Add("min", &ParkParams::min)
         .Add("max", &ParkParams::max)
-        .Add("groundY", &ParkParams::groundY)
+        .Add("groundY", &ParkParams::groundY, {-100, 100})
         .Add("trees", &ParkParams::trees, {0, 10000});
     return t;
   }();

@@ -40,6 +40,10 @@ class WorldGenerator : public engine::Component {
   // True while any generator of `scene` (or of any scene, when invalid) is still at work.
   static bool IsGenerating(engine::Engine& engine, engine::Scene scene = {});
 
+  // Why the settings cannot be built (AreaLimits), or empty. Refused settings make nothing
+  // and are named in one error with the scene and the object.
+  virtual std::string CheckSettings() const { return {}; }
+
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
@@ -58,9 +62,7 @@ class WorldGenerator : public engine::Component {
   // true when the component is destroyed; long jobs may look at it and give up.
   using Job = std::function<GeneratedContent(const std::atomic<bool>& cancelled)>;
   virtual Job MakeJob() = 0;
-  // Why the settings cannot be built (AreaLimits), or empty. Refused settings make nothing
-  // and are named in one error with the scene and the object.
-  virtual std::string CheckSettings() const { return {}; }
+
   // Main thread, once the content is in place.
   virtual void OnGenerated() {}
   // Where a placed object's template comes from; subclasses may map names.

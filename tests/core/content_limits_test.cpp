@@ -3,6 +3,7 @@
 // their limits, and a message never carries a whole value.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core_test_util.h"
@@ -22,6 +23,9 @@ class Ranged : public Component {
   int lanes = 2;
   float free = 1.0f;
   std::uint8_t small = 7;
+  enum class Mode { Slow, Fast } mode = Mode::Fast;
+  bool on = true;
+  Color tint{0.5f, 0.5f, 0.5f, 1};
 };
 
 // Makes a whole area, as a world generator does: scene files only.
@@ -36,7 +40,11 @@ class ContentLimitsTest : public ::testing::Test {
         .Field("friction", &Ranged::friction, FieldRange{0, 10})
         .Field("lanes", &Ranged::lanes, FieldRange{1, 8})
         .Field("free", &Ranged::free)
-        .Field("small", &Ranged::small);
+        .Field("small", &Ranged::small)
+        .Field("mode", &Ranged::mode)
+        .Field("on", &Ranged::on)
+        .Field("tint", &Ranged::tint);
+    EnumNames::Register<Ranged::Mode>({"Slow", "Fast"});
     t->registry().Register<Area>("Area").SceneOnly();
   }
   // Builds `text` as a template; the first root or null.
@@ -67,10 +75,18 @@ TEST_F(ContentLimitsTest, NumbersOutsideTheirRangeOrTypeKeepTheDefaultWithANamed
       {"lanes", "2.5", "expected an integer"},
       {"lanes", "18446744073709551615", "outside"},
       {"free", "1e39", "is outside"},
+      {"free", "1.8e19", "1.8e+19 is outside -1000000 .. 1000000; keeps the default 1"},
       {"free", "-1e308", "is outside"},
       {"free", "\"fast\"", "expected a number; keeps the default 1"},
       {"small", "300", "300 is outside 0 .. 255; keeps the default 7"},
       {"small", "-1", "outside"},
+      // Not numbers in disguise: a flag, a member and a colour hold only what they can mean.
+      {"on", "18446744073709551615", "expected a boolean (number given)"},
+      {"on", "-5", "expected a boolean"},
+      {"mode", "-5", "-5 is outside 0 .. 1"},
+      {"mode", "2", "2 is outside 0 .. 1"},
+      {"tint", "[1, 1, -5, 1]", "channel 2 (-5) is outside 0 .. 16; keeps the default"},
+      {"tint", "[1e5, 1, 1]", "channel 0 (100000) is outside 0 .. 16"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.value);
@@ -84,6 +100,9 @@ TEST_F(ContentLimitsTest, NumbersOutsideTheirRangeOrTypeKeepTheDefaultWithANamed
     EXPECT_EQ(r->lanes, 2);
     EXPECT_EQ(r->free, 1.0f);
     EXPECT_EQ(r->small, 7);
+    EXPECT_EQ(r->mode, Ranged::Mode::Fast);
+    EXPECT_TRUE(r->on);
+    EXPECT_EQ(r->tint, Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(t.log.Count(LogLevel::Error), 1) << Errors();
     EXPECT_TRUE(t.log.Contains(std::string("templates/t.json: object 'Road': component Ranged, field '") + c.field +
                                "': "))
@@ -94,13 +113,17 @@ TEST_F(ContentLimitsTest, NumbersOutsideTheirRangeOrTypeKeepTheDefaultWithANamed
 
 TEST_F(ContentLimitsTest, ValuesInsideTheRangeAreRead) {
   GameObject* go = Build(R"({"objects": [{"components": [
-      {"type": "Ranged", "friction": 10, "lanes": 8, "free": -3e38, "small": 255}]}]})");
+      {"type": "Ranged", "friction": 10, "lanes": 8, "free": -1e6, "small": 255, "mode": 0, "on": 0,
+       "tint": [1.8, 1.05, 0.8]}]}]})");
   ASSERT_NE(go, nullptr);
   const Ranged* r = go->GetComponent<Ranged>();
   EXPECT_EQ(r->friction, 10.0f);
   EXPECT_EQ(r->lanes, 8);
-  EXPECT_EQ(r->free, -3e38f);
+  EXPECT_EQ(r->free, -1e6f);
   EXPECT_EQ(r->small, 255);
+  EXPECT_EQ(r->mode, Ranged::Mode::Slow);
+  EXPECT_FALSE(r->on);
+  EXPECT_EQ(r->tint, Color(1.8f, 1.05f, 0.8f, 1));
   EXPECT_EQ(t.log.Count(LogLevel::Error), 0) << Errors();
 }
 
@@ -196,13 +219,15 @@ TEST_F(ContentLimitsTest, MessagesDescribeABadValueByTypeAndShortPrefixOnly) {
   const std::string longName(5000, 'x');
   json doc = json::parse(Chain(2000));  // deep, so dumping it would be long and recursive
   json scene = {{"objects", {{{"name", "A"}, {"layer", doc}}, {{"name", "B"}, {"layer", longName}},
-                             {{"name", "C"}, {"components", {{{"type", longName}}}}}}}};
+                             {{"name", "C"}, {"components", {{{"type", longName}}}}},
+                             {{"name", "D"}, {"layer", std::numeric_limits<std::int64_t>::min()}}}}};
   t->templates().Put("templates/t.json", scene);
   SceneInstantiator::InstantiateNow(t.engine(), "templates/t.json", t->world().activeScene(), nullptr);
-  ASSERT_EQ(t.log.Count(LogLevel::Error), 3) << Errors();
+  ASSERT_EQ(t.log.Count(LogLevel::Error), 4) << Errors();
   for (auto& e : t.log.Entries(LogLevel::Error)) EXPECT_LT(e.message.size(), 160u) << e.message;
   EXPECT_TRUE(t.log.Contains("unknown layer (object of 1 element(s))")) << Errors();
   EXPECT_TRUE(t.log.Contains("unknown layer (string \"xxxxxxxxxxxxxxxxxxxxxxxx...\")")) << Errors();
+  EXPECT_TRUE(t.log.Contains("unknown layer (number -9223372036854775808)")) << Errors();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/core/template_library.h"
 #include "platform/core/world.h"
 #include "platform/vehicle/vehicle_tuning_loader.h"
+#include "world/world_generator.h"
 #include "support/test_engine.h"
 
 namespace tarmac {
@@ -126,8 +127,11 @@ class ContentFuzz {
     auto shared = std::make_shared<const json>(std::move(doc));
     engine::SceneInstantiator inst(t_.engine(), shared, "fuzz.json", t_->world().activeScene());
     inst.Step(0);
+    // A generator checks its settings as a whole when it wakes, before any work: so does this.
+    bool refused = false;
+    for (WorldGenerator* g : t_->FindObjectsOfType<WorldGenerator>(true)) refused = refused || !g->CheckSettings().empty();
     t_->world().DestroyAll();
-    return Problems() > before ? Outcome::CleanError : Outcome::Accepted;
+    return refused || Problems() > before ? Outcome::CleanError : Outcome::Accepted;
   }
 
   Outcome RunTitle(const Seed& seed, const std::string& text) {

@@ -61,10 +61,19 @@ bool ReadNumber(const nlohmann::json& j, T& out, FieldRange range, std::string& 
   return true;
 }
 
+// What a numeric field without a declared range accepts: any whole number its type holds, and
+// for a fractional field what the vectors accept (ReadFloats): nothing in a game world is
+// 1000 km, kilograms or seconds, and larger values overflow the physics and the renderer.
+template <typename T>
+constexpr FieldRange DefaultRange() {
+  if constexpr (std::is_floating_point_v<T>) return {-1e6, 1e6};
+  return FullRange<T>();
+}
+
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const nlohmann::json& j, T& out, FieldContext&, std::string& err) {
-    return ReadNumber(j, out, FullRange<T>(), err);
+    return ReadNumber(j, out, DefaultRange<T>(), err);
   }
 };
 
@@ -72,8 +81,11 @@ template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static bool Read(const nlohmann::json& j, T& out, FieldContext&, std::string& err) {
     if (j.is_number_integer()) {
+      // By number: one of the members, when their names are known.
+      const auto* names = EnumNames::Get<T>();
+      const double last = names ? static_cast<double>(names->size()) - 1 : FullRange<int>().max;
       int value = 0;
-      if (!ReadNumber(j, value, FullRange<int>(), err)) return false;
+      if (!ReadNumber(j, value, FieldRange{0, last}, err)) return false;
       out = static_cast<T>(value);
       return true;
     }

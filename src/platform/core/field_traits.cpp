@@ -13,9 +13,10 @@ std::map<std::type_index, std::vector<std::string>>& EnumNames::Table() {
 }
 
 bool FieldTraits<bool>::Read(const nlohmann::json& j, bool& out, FieldContext&, std::string& err) {
+  // 0 and 1 as hand-written files have them; any other number is a broken value, not "true".
   if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>() != 0;
-  else return err = "expected a boolean", false;
+  else if (j.is_number_integer() && (j == 0 || j == 1)) out = j == 1;
+  else return err = "expected a boolean (" + std::string(j.type_name()) + " given)", false;
   return true;
 }
 
@@ -82,6 +83,20 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string& err) {
   return true;
 }
 
+namespace {
+// A colour's channels: none below 0, and tints may brighten up to MAX_CHANNEL times.
+constexpr float MAX_CHANNEL = 16.0f;
+bool ChannelsInRange(const Vec4& c, std::string& e) {
+  for (int i = 0; i < 4; ++i) {
+    if (c[i] < 0.0f || c[i] > MAX_CHANNEL) {
+      e = "channel " + std::to_string(i) + " (" + FormatFieldNumber(c[i]) + ") is outside 0 .. 16; keeps the default";
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 bool FieldTraits<Vec4>::Read(const nlohmann::json& j, Vec4& o, FieldContext&, std::string& e) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
@@ -95,13 +110,10 @@ bool FieldTraits<Vec4>::Read(const nlohmann::json& j, Vec4& o, FieldContext&, st
     o = Vec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
     return true;
   }
-  if (j.is_array() && j.size() == 3) {
-    Vec3 v;
-    if (!ReadFloats(j, &v.x, 3, e)) return false;
-    o = Vec4(v, 1.0f);
-    return true;
-  }
-  return ReadFloats(j, &o.x, 4, e);
+  Vec4 c(1.0f);
+  if (!ReadFloats(j, &c.x, j.is_array() && j.size() == 3 ? 3 : 4, e) || !ChannelsInRange(c, e)) return false;
+  o = c;
+  return true;
 }
 
 GameObject* ResolveId(const std::string& ref, FieldContext& ctx) {

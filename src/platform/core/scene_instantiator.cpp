@@ -206,7 +206,8 @@ void SceneInstantiator::ApplyObjectFields(GameObject& go, const nlohmann::json& 
   }
   if (auto l = node.find("layer"); l != node.end()) {
     int layer = -1;
-    if (l->is_number_integer()) layer = l->get<int>();
+    // Compared before the conversion: a huge number must not wrap round to a valid layer.
+    if (l->is_number_integer() && *l >= 0 && *l < 32) layer = l->get<int>();
     if (l->is_string()) layer = engine_.layers().NameToLayer(l->get<std::string>());
     if (layer < 0 || layer >= 32)
       Error(go.name(), "unknown layer (" + Describe(*l) + ")");

@@ -50,7 +50,7 @@ void LabelFields(ComponentTypeBuilder<T> b) {
   WidgetFields<T>(b)
       .template Field<std::string>("text", &T::text)
       .template Field<std::string>("key", &T::key)
-      .template Field<float>("fontSize", &T::fontSize)
+      .template Field<float>("fontSize", &T::fontSize, FieldRange{1, 1000})
       .template Field<UITextAlignment>("alignment", &T::alignment)
       .template Field<UILabelOverflow>("overflow", &T::overflow);
 }
