@@ -188,8 +188,8 @@ TEST_F(ContentLimitsTest, ATemplateStampedByCodeIsHeldToTheSameCap) {
   int objects = 0;
   t->world().ForEachObject([&](GameObject&) { ++objects; }, true);
   EXPECT_EQ(objects, 0);
-  EXPECT_EQ(t.log.CountContaining("templates/props/lamp.json: template of 1000 objects, more than the 512"), 2)
-      << Errors();
+  EXPECT_EQ(t.log.CountContaining("templates/props/lamp.json: template of 1000 objects, more than the 512"), 1)
+      << "said once, however often it is stamped: " << Errors();
 }
 
 TEST_F(ContentLimitsTest, SceneOnlyTypesAreRefusedInTemplatesAndKeptInScenes) {
@@ -212,7 +212,7 @@ TEST_F(ContentLimitsTest, SceneOnlyTypesAreRefusedInTemplatesAndKeptInScenes) {
   ASSERT_EQ(inst.roots().size(), 2u);
   EXPECT_NE(inst.roots()[0]->GetComponent<Area>(), nullptr);
   EXPECT_EQ(inst.roots()[1]->GetComponent<Area>(), nullptr);
-  EXPECT_EQ(t.log.Count(LogLevel::Error), 1) << Errors();
+  EXPECT_EQ(t.log.Count(LogLevel::Error), 0) << "the lamp's problem was said when it was first stamped: " << Errors();
 }
 
 TEST_F(ContentLimitsTest, MessagesDescribeABadValueByTypeAndShortPrefixOnly) {

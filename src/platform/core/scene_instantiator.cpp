@@ -44,9 +44,8 @@ SceneInstantiator::SceneInstantiator(Engine& engine, std::shared_ptr<const nlohm
   // scene manager counts on the worker that parsed it.
   total_ = knownTotal >= 0 ? knownTotal : CountNodes(*it);
   if (source_ == Source::Template && total_ > MAX_TEMPLATE_OBJECTS) {
-    Log::Error(file_ + ": template of " + std::to_string(total_) + " objects, more than the " +
-               std::to_string(MAX_TEMPLATE_OBJECTS) + " a template may have; not created");
-    ++errors_;
+    Report(file_ + ": template of " + std::to_string(total_) + " objects, more than the " +
+           std::to_string(MAX_TEMPLATE_OBJECTS) + " a template may have; not created");
     done_ = true;
     return;
   }
@@ -87,8 +86,14 @@ std::string SceneInstantiator::Describe(const nlohmann::json& value) {
 }
 
 void SceneInstantiator::Error(const std::string& objectName, const std::string& what) {
+  Report(file_ + ": object '" + objectName + "': " + what);
+}
+
+void SceneInstantiator::Report(const std::string& line) {
   ++errors_;
-  Log::Error(file_ + ": object '" + objectName + "': " + what);
+  // A template stamped many times says what is wrong with it once.
+  if (source_ == Source::Template && !engine_.templates().FirstReport(file_, line)) return;
+  Log::Error(line);
 }
 
 bool SceneInstantiator::Step(double budgetSeconds) {
@@ -277,12 +282,7 @@ void SceneInstantiator::AddComponents(GameObject& go, const nlohmann::json& list
     ctx.engine = &engine_;
     ctx.fixups = &fixups_;
     ctx.ids = &ids_;
-    std::string file = file_;
-    int* errs = &errors_;
-    ctx.reportError = [file, errs](const std::string& what) {
-      ++*errs;
-      Log::Error(file + ": " + what);
-    };
+    ctx.reportError = [this](const std::string& what) { Report(file_ + ": " + what); };
     for (auto& [key, value] : cj.items()) {
       if (key == "type") continue;
       if (key == "enabled") {

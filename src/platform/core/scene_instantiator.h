@@ -69,6 +69,7 @@ class SceneInstantiator {
   void ApplyTransform(GameObject& go, const nlohmann::json& t);
   void AddComponents(GameObject& go, const nlohmann::json& list);
   void Error(const std::string& objectName, const std::string& what);
+  void Report(const std::string& line);
   static int CountNodes(const nlohmann::json& nodes);
 
   Engine& engine_;

@@ -46,6 +46,12 @@ std::shared_ptr<const nlohmann::json> TemplateLibrary::Get(const std::string& pa
 void TemplateLibrary::Put(const std::string& path, nlohmann::json doc) {
   std::lock_guard lock(mutex_);
   cache_[path] = std::make_shared<const nlohmann::json>(std::move(doc));
+  reported_.erase(path);  // a new document: its problems are news again
+}
+
+bool TemplateLibrary::FirstReport(const std::string& path, const std::string& message) {
+  std::lock_guard lock(mutex_);
+  return reported_[path].insert(message).second;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -20,12 +21,17 @@ class TemplateLibrary {
   // Puts an in-memory document under a path (tests, generated templates).
   void Put(const std::string& path, nlohmann::json doc);
   std::string FullPath(const std::string& path) const;
+  // A template's problems are the same each time it is stamped (a city stamps its lamp a few
+  // hundred times): true only the first time `message` is reported for `path` since the
+  // document was read or put.
+  bool FirstReport(const std::string& path, const std::string& message);
   const std::string& assetDir() const { return assetDir_; }
 
  private:
   std::string assetDir_;
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>> cache_;
+  std::map<std::string, std::set<std::string>> reported_;
 };
 
 }  // namespace engine

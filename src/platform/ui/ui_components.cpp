@@ -123,7 +123,7 @@ void RegisterUiComponents(ComponentRegistry& r) {
       // "type" names the component in a scene file, so files set the sprite's kind here.
       .Field("spriteType", &UISprite::type)
       .Field("fillDirection", &UISprite::fillDirection)
-      .Field("fillAmount", &UISprite::fillAmount)
+      .Field("fillAmount", &UISprite::fillAmount, FieldRange{0, 1})
       .Field("invertFill", &UISprite::invertFill);
   WidgetFields(r.Register<ScreenImage>("ScreenImage"))
       .Field("sprite", &ScreenImage::sprite)
