@@ -211,34 +211,40 @@ engine::MeshData Rock() {
   return b.Finish();
 }
 
-// The guiding arrow of the checkpoint course, pointing along +Z.
+// The guiding arrow of the checkpoint course, pointing along +Z: a flat arrow in the x-z
+// plane crossed by the same arrow standing upright, so that it reads as an arrow from
+// above and behind and also when it points to the side (the flat one alone is then seen
+// edge-on, a bar).
 engine::MeshData Arrow() {
   engine::MeshBuilder b;
   const Color body(0.98f, 0.78f, 0.1f, 1), side(0.85f, 0.55f, 0.05f, 1);
   const float t = 0.12f;  // thickness
-  std::vector<Vec2> outline = {{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, -0.28f}, {0.55f, 0.0f},
-                               {0.1f, 0.28f},  {0.1f, 0.1f},  {-0.5f, 0.1f}};
-  // Flat arrow in the x-z plane: top, bottom and the rim.
-  Vec2 c(-0.05f, 0);
-  for (size_t i = 0; i < outline.size(); ++i) {
-    Vec2 a = outline[i], n = outline[(i + 1) % outline.size()];
-    Vec3 a0(a.y, -t / 2, a.x), a1(a.y, t / 2, a.x), n0(n.y, -t / 2, n.x), n1(n.y, t / 2, n.x);
-    Vec2 e = n - a;
-    Vec3 out(-e.x, 0, e.y);
-    Vec2 mid = (a + n) * 0.5f - c;
-    if (glm::dot(Vec2(out.z, out.x), mid) < 0) out = -out;
-    b.Quad(a0, n0, n1, a1, side, out);
-  }
-  // Top and bottom: the shaft and the head as separate convex pieces.
-  auto flat = [&](std::vector<Vec2> poly, float y, float up) {
-    for (size_t i = 1; i + 1 < poly.size(); ++i)
-      b.Tri(Vec3(poly[0].y, y, poly[0].x), Vec3(poly[i].y, y, poly[i].x), Vec3(poly[i + 1].y, y, poly[i + 1].x), body,
-            Vec3(0, up, 0));
+  const std::vector<Vec2> outline = {{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, -0.28f}, {0.55f, 0.0f},
+                                     {0.1f, 0.28f},  {0.1f, 0.1f},  {-0.5f, 0.1f}};
+  // One plate: `at(along, across, through)` places the outline's plane in the model.
+  auto plate = [&](auto at, float scale) {
+    const float h = t / 2;
+    const Vec2 c(-0.05f, 0);
+    for (size_t i = 0; i < outline.size(); ++i) {
+      const Vec2 a = outline[i] * scale, n = outline[(i + 1) % outline.size()] * scale;
+      const Vec2 e = n - a, mid = (a + n) * 0.5f - c * scale;
+      Vec2 out(e.y, -e.x);
+      if (glm::dot(out, mid) < 0) out = -out;
+      b.Quad(at(a.x, a.y, -h), at(n.x, n.y, -h), at(n.x, n.y, h), at(a.x, a.y, h), side, at(out.x, out.y, 0));
+    }
+    // The faces: the shaft and the head as separate convex pieces.
+    auto flat = [&](std::vector<Vec2> poly, float w) {
+      for (size_t i = 1; i + 1 < poly.size(); ++i)
+        b.Tri(at(poly[0].x * scale, poly[0].y * scale, w), at(poly[i].x * scale, poly[i].y * scale, w),
+              at(poly[i + 1].x * scale, poly[i + 1].y * scale, w), body, at(0, 0, w));
+    };
+    for (float w : {h, -h}) {
+      flat({{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, 0.1f}, {-0.5f, 0.1f}}, w);
+      flat({{0.1f, -0.28f}, {0.55f, 0.0f}, {0.1f, 0.28f}}, w);
+    }
   };
-  for (float up : {1.0f, -1.0f}) {
-    flat({{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, 0.1f}, {-0.5f, 0.1f}}, up * t / 2, up);
-    flat({{0.1f, -0.28f}, {0.55f, 0.0f}, {0.1f, 0.28f}}, up * t / 2, up);
-  }
+  plate([](float along, float across, float through) { return Vec3(across, through, along); }, 1.0f);
+  plate([](float along, float across, float through) { return Vec3(through, across, along); }, 0.8f);
   return b.Finish();
 }
 
