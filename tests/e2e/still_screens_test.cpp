@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/manager_notifications.h"
-#include "app/manager_scenario_loader.h"
 #include "app/ingame_notifications.h"
 #include "menus/manager_game_menu.h"
 #include "menus/menu_car_turntable.h"
@@ -85,13 +84,7 @@ TEST_F(StillScreensTest, TheMenuGoesStillOnceItsCarRestsAndTheQuitQuestionToo) {
 TEST_F(StillScreensTest, ThePauseCardGoesStillAndResumingDrawsAgain) {
   auto game = Start(true);
   ASSERT_TRUE(game->WaitForScene(MENU_SCENE));
-  ASSERT_TRUE(game->DriveFromMenu("BtFreeMode"));
-  Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
-  bool done = false;
-  loader->OnGameSceneLoaded.Add([&done] { done = true; }, this);
-  ASSERT_TRUE(game->StepUntil([&] { return done; }, 3000));
-  loader->OnGameSceneLoaded.RemoveOwner(this);
-  game->Step(3);
+  ASSERT_TRUE(game->DriveUntilSetUp("BtFreeMode"));
   game->Play("0 click BtPause\n", 0);
   ASSERT_TRUE(Manager_GameMenu::instance()->gameIsPaused);
   // The card's list of other games scrolls by itself: that moves, and is drawn.
