@@ -14,8 +14,8 @@ void ImpactSparks::Start() {
   ParticleCloud::Look look;
   look.startColor = {1.0f, 0.96f, 0.62f, 1};
   look.endColor = {1.0f, 0.38f, 0.06f, 1};
-  look.startSizeM = 0.05f;
-  look.endSizeM = 0.03f;
+  look.startSizeM = 0.09f;
+  look.endSizeM = 0.05f;
   look.gravityMps2 = 9.81f;
   look.dragPerS = 0.8f;
   look.streakS = 0.04f;
@@ -43,12 +43,17 @@ void ImpactSparks::OnCollisionEnter(const engine::Collision& collision) {
   if (count == 0 || now - lastAt_ < minGapS) return;
   lastAt_ = now;
   const engine::ContactPoint& contact = collision.contacts.front();
-  // They fly off the car's side of the contact, carrying some of the car's motion.
-  const engine::Vec3 carried = body ? body->velocity() * 0.4f : engine::Vec3(0);
+  // They spray up and out to both sides of the contact, so they show round the car
+  // from the chase camera, with a little of the car's motion (more would bury them in
+  // what it hit).
+  const engine::Vec3 carried = body ? body->velocity() * 0.1f : engine::Vec3(0);
+  engine::Vec3 side = glm::cross(contact.normal, engine::Vec3(0, 1, 0));
+  side = glm::length(side) > 1e-3f ? glm::normalize(side) : engine::Vec3(1, 0, 0);
   for (int i = 0; i < count; ++i) {
-    const engine::Vec3 scatter(cloud_.Random(-1, 1), cloud_.Random(0.2f, 1.2f), cloud_.Random(-1, 1));
-    const engine::Vec3 v = contact.normal * cloud_.Random(1.0f, 3.5f) + scatter * cloud_.Random(2.0f, 5.0f) + carried;
-    cloud_.Emit(contact.point, v, cloud_.Random(0.25f, 0.6f));
+    const float out = cloud_.Random(-7.0f, 7.0f);
+    const engine::Vec3 v = contact.normal * cloud_.Random(1.0f, 2.5f) + side * out +
+                           engine::Vec3(0, cloud_.Random(4.0f, 8.0f), 0) + carried;
+    cloud_.Emit(contact.point, v, cloud_.Random(0.35f, 0.8f));
   }
 }
 

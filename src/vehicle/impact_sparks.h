@@ -10,7 +10,7 @@ namespace tarmac {
 // sparks are a pool of MAX_SPARKS (ParticleCloud): a pile-up reuses the oldest.
 class ImpactSparks : public engine::Component {
  public:
-  static constexpr int MAX_SPARKS = 48;
+  static constexpr int MAX_SPARKS = 64;
   float minImpactMps = 5.0f;
   float fullImpactMps = 14.0f;
   int fewest = 8;

@@ -39,7 +39,7 @@ engine::Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 void TyreSmoke::Start() {
   car_ = GetComponent<engine::VehiclePhysics>();
   ParticleCloud::Look look;
-  look.startColor = {0.86f, 0.86f, 0.84f, 0.5f};
+  look.startColor = {0.9f, 0.9f, 0.88f, 0.6f};
   look.endColor = {0.93f, 0.93f, 0.92f, 0.0f};
   look.startSizeM = 0.45f;
   look.endSizeM = 1.8f;

@@ -21,6 +21,8 @@ constexpr int RINGS = 4;
 constexpr int SEGMENTS = 14;
 // The rim sinks just under the fields, so no seam shows where hill meets field.
 constexpr float RIM_Y = -0.3f;
+// Hills are batched in pieces of about this length along a zone's side.
+constexpr float PIECE_M = 400.0f;
 // Where the fields' surface is (the country's land, just under the roads).
 constexpr float FIELDS_Y = -0.05f;
 
@@ -42,37 +44,38 @@ Vec3 HillPoint(const Hill& h, float r, float angle, float bump) {
   return h.centre + Vec3(lx * c - lz * s, Profile(h, r) * bump, lx * s + lz * c);
 }
 
-// Points `d` out from a zone's edge, every `step` metres round it, with the edge's direction.
+// Points `d` out from side `side` (0..3) of a zone, every `step` metres along it, with
+// the side's direction.
 struct EdgeSpot {
   Vec3 at;
   float yaw;
 };
-std::vector<EdgeSpot> SpotsAround(const ZoneFile& z, float d, float step) {
+std::vector<EdgeSpot> SideSpots(const ZoneFile& z, int side, float d, float step) {
+  const Vec3 corners[] = {{z.minX - d, 0, z.minZ - d}, {z.maxX + d, 0, z.minZ - d}, {z.maxX + d, 0, z.maxZ + d},
+                          {z.minX - d, 0, z.maxZ + d}};
+  const Vec3 a = corners[side], b = corners[(side + 1) % 4];
+  const float len = glm::length(b - a), yaw = side % 2 == 0 ? 0.0f : PI * 0.5f;
   std::vector<EdgeSpot> out;
-  auto side = [&](Vec3 a, Vec3 b, float yaw) {
-    const float len = glm::length(b - a);
-    for (float t = step * 0.5f; t < len; t += step) out.push_back({a + (b - a) * (t / len), yaw});
-  };
-  side({z.minX - d, 0, z.minZ - d}, {z.maxX + d, 0, z.minZ - d}, 0);
-  side({z.maxX + d, 0, z.minZ - d}, {z.maxX + d, 0, z.maxZ + d}, PI * 0.5f);
-  side({z.maxX + d, 0, z.maxZ + d}, {z.minX - d, 0, z.maxZ + d}, 0);
-  side({z.minX - d, 0, z.maxZ + d}, {z.minX - d, 0, z.minZ - d}, PI * 0.5f);
+  for (float t = step * 0.5f; t < len; t += step) out.push_back({a + (b - a) * (t / len), yaw});
   return out;
 }
 
-bool Clear(const CountryParams& p, const std::vector<ZoneFile>& zones, const std::vector<std::vector<Vec3>>& roads,
-           Vec3 at, float reach) {
-  if (at.x - reach < p.min.x || at.x + reach > p.max.x || at.z - reach < p.min.y || at.z + reach > p.max.y) return false;
-  for (const ZoneFile& z : zones)
-    if (z.ok() && z.Contains(at.x, at.z, reach + 60.0f)) return false;
-  for (const auto& line : roads)
-    if (DistanceToLine(line, at) < reach + 30.0f) return false;
-  for (const Vec3& gap : p.railGaps)
-    if (glm::length(Vec3(gap.x, 0, gap.z) - Vec3(at.x, 0, at.z)) < reach + 110.0f) return false;
-  return true;
+// How far a hill at `at` may reach before it meets a road, a side road's gap, another
+// zone or the edge of the land (its own zone counts too: the belt keeps off the streets).
+float Room(const CountryParams& p, const std::vector<ZoneFile>& zones, const std::vector<std::vector<Vec3>>& roads,
+           Vec3 at) {
+  float room = std::min({at.x - p.min.x, p.max.x - at.x, at.z - p.min.y, p.max.y - at.z});
+  for (const ZoneFile& z : zones) {
+    if (!z.ok()) continue;
+    const float dx = std::max({z.minX - at.x, 0.0f, at.x - z.maxX}), dz = std::max({z.minZ - at.z, 0.0f, at.z - z.maxZ});
+    room = std::min(room, std::sqrt(dx * dx + dz * dz) - 60.0f);
+  }
+  for (const auto& line : roads) room = std::min(room, DistanceToLine(line, at) - 25.0f);
+  for (const Vec3& gap : p.railGaps) room = std::min(room, glm::length(Vec3(gap.x - at.x, 0, gap.z - at.z)) - 80.0f);
+  return room;
 }
 
-void AddHill(const Hill& h, WorldRandom& rng, ContentBatcher& batch, GeneratedContent& out) {
+void AddHill(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb, GeneratedContent& out) {
   // Rings of points from the top down to the rim, each point a little raised or lowered
   // so the faces catch the sun differently.
   std::vector<Vec3> points;
@@ -93,21 +96,20 @@ void AddHill(const Hill& h, WorldRandom& rng, ContentBatcher& batch, GeneratedCo
       tris.insert(tris.end(), {at(k, s), at(k, s + 1), at(k + 1, s + o)});
       tris.insert(tris.end(), {at(k, s + 1), at(k + 1, s + 1 + o), at(k + 1, s + o)});
     }
-  engine::MeshBuilder mb;
   const Color base = GRASS[rng.Below(4)];
   for (size_t i = 0; i < tris.size(); i += 3) {
     const Vec3 a = points[tris[i]], b = points[tris[i + 1]], c = points[tris[i + 2]];
     const float shade = rng.Range(0.94f, 1.06f);
     mb.Tri(a, b, c, base * Color(shade, shade, shade, 1), {0, 1, 0});
   }
-  batch.Add(WorldMaterial::Ground, mb.Finish());
   out.meshes.push_back({"Hill", std::move(points), std::move(tris)});
 }
 
-void AddCrestTrees(const Hill& h, WorldRandom& rng, ContentBatcher& batch, GeneratedContent& out) {
-  static const char* NEAR[] = {"tree/conifer", "tree/broadleaf", "tree/conifer_dark"};
-  static const char* FAR[] = {"tree/far_conifer", "tree/far_broadleaf", "tree/far_conifer"};
-  static const Color TINT[] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {0.75f, 0.8f, 0.85f, 1}};
+// The crest trees are the woods' plain far conifers, seen from the roads at a hundred
+// metres and more.
+void AddCrestTrees(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb, GeneratedContent& out) {
+  // Conifers only: the far broadleaf is a crown with no trunk, which floats on a slope.
+  static const Color TINT[] = {{1, 1, 1, 1}, {1.15f, 1.1f, 0.9f, 1}, {0.75f, 0.8f, 0.85f, 1}};
   const int count = 4 + rng.Below(7);
   for (int i = 0; i < count; ++i) {
     const float r = rng.Range(0.0f, 0.55f), angle = rng.Range(0, 2 * PI);
@@ -116,8 +118,7 @@ void AddCrestTrees(const Hill& h, WorldRandom& rng, ContentBatcher& batch, Gener
     const float scale = rng.Range(0.9f, 1.5f);
     const Mat4 m = glm::scale(glm::rotate(glm::translate(Mat4(1), at), rng.Range(0, 6.28f), Vec3(0, 1, 0)), Vec3(scale));
     const int kind = rng.Below(3);
-    batch.Add(WorldMaterial::Foliage, engine::ModelLibrary::Instance().Data(NEAR[kind]), m, Color(1), Detail::Near);
-    batch.Add(WorldMaterial::Foliage, engine::ModelLibrary::Instance().Data(FAR[kind]), m, TINT[kind], Detail::Far);
+    mb.Append(*engine::ModelLibrary::Instance().Data("tree/far_conifer"), m, TINT[kind]);
     out.boxes.push_back({at + Vec3(0, 2, 0), Vec3(0.5f, 4, 0.5f) * scale, 0});
   }
 }
@@ -127,27 +128,49 @@ void AddCrestTrees(const Hill& h, WorldRandom& rng, ContentBatcher& batch, Gener
 void AddHorizon(const CountryParams& p, const std::vector<ZoneFile>& zones,
                 const std::vector<std::vector<Vec3>>& roads, ContentBatcher& batch, GeneratedContent& out) {
   WorldRandom rng(WorldRandom::Hash(p.seed, 7717));
+  // Two rows: smaller hills in front, larger ones behind them.
+  struct Row {
+    float outM, lowM, highM, longM;
+  };
+  const Row rows[] = {{HORIZON_M - 45.0f, 8, 16, 70}, {HORIZON_M + 55.0f, 14, 28, 110}};
   std::vector<Hill> placed;
   for (const ZoneFile& zone : zones) {
     if (!zone.ok()) continue;
-    for (const EdgeSpot& spot : SpotsAround(zone, HORIZON_M, 95.0f)) {
-      Hill h;
-      h.halfLong = rng.Range(60, 100);
-      h.halfWide = rng.Range(40, 60);
-      h.height = rng.Range(9, 22);
-      h.yaw = spot.yaw + rng.Range(-0.25f, 0.25f);
-      const float shift = rng.Range(-20, 20);
-      const Vec3 outward = spot.yaw == 0 ? Vec3(0, 0, spot.at.z < zone.minZ ? -1 : 1)
-                                         : Vec3(spot.at.x < zone.minX ? -1 : 1, 0, 0);
-      h.centre = spot.at + outward * shift + Vec3(0, FIELDS_Y, 0);
-      if (!Clear(p, zones, roads, h.centre, h.halfLong)) continue;
-      // Neighbours of another zone's belt may overlap a little, not stand in one another.
-      bool crowded = false;
-      for (const Hill& o : placed) crowded = crowded || glm::length(o.centre - h.centre) < 70.0f;
-      if (crowded) continue;
-      placed.push_back(h);
-      AddHill(h, rng, batch, out);
-      AddCrestTrees(h, rng, batch, out);
+    for (int side = 0; side < 4; ++side) {
+      // Pieces of about PIECE_M along the side, in the ground's batches: a few draw calls
+      // for the belt in view rather than one for every cell it crosses, and few
+      // triangles sent for the parts out of it.
+      const bool alongX = side % 2 == 0;
+      const float from = alongX ? zone.minX - HORIZON_M * 2 : zone.minZ - HORIZON_M * 2;
+      const float span = (alongX ? zone.maxX - zone.minX : zone.maxZ - zone.minZ) + HORIZON_M * 4;
+      std::vector<engine::MeshBuilder> pieces(static_cast<size_t>(std::ceil(span / PIECE_M)));
+      for (const Row& row : rows)
+        for (const EdgeSpot& spot : SideSpots(zone, side, row.outM, row.longM * 1.3f)) {
+          Hill h;
+          h.halfLong = rng.Range(0.75f, 1.0f) * row.longM;
+          h.halfWide = rng.Range(0.5f, 0.65f) * row.longM;
+          h.height = rng.Range(row.lowM, row.highM);
+          h.yaw = spot.yaw + rng.Range(-0.25f, 0.25f);
+          const Vec3 outward = side == 0 ? Vec3(0, 0, -1) : side == 1 ? Vec3(1, 0, 0) : side == 2 ? Vec3(0, 0, 1)
+                                                                                                  : Vec3(-1, 0, 0);
+          h.centre = spot.at + outward * rng.Range(-15, 15) + Vec3(0, FIELDS_Y, 0);
+          // Near a road or a neighbour the hill is made smaller rather than left out.
+          const float room = Room(p, zones, roads, h.centre);
+          h.halfLong = std::min(h.halfLong, room);
+          h.halfWide = std::min(h.halfWide, room);
+          if (h.halfWide < 25.0f) continue;
+          bool crowded = false;
+          for (const Hill& o : placed) crowded = crowded || glm::length(o.centre - h.centre) < 0.8f * o.halfWide;
+          if (crowded) continue;
+          h.height = std::min(h.height, 0.45f * std::min(h.halfLong, h.halfWide));
+          placed.push_back(h);
+          const float along = (alongX ? h.centre.x : h.centre.z) - from;
+          engine::MeshBuilder& mb = pieces[std::min(pieces.size() - 1, static_cast<size_t>(std::max(0.0f, along / PIECE_M)))];
+          AddHill(h, rng, mb, out);
+          AddCrestTrees(h, rng, mb, out);
+        }
+      for (engine::MeshBuilder& mb : pieces)
+        if (!mb.Empty()) batch.Add(WorldMaterial::Ground, mb.Finish());
     }
   }
 }

@@ -10,6 +10,8 @@
 #include <set>
 
 #include "app/game_install.h"
+#include "world/country_generator.h"
+#include "world/country_horizon.h"
 #include "world/world_generator.h"
 #include "world/world_lane_graph.h"
 #include "platform/render/model_renderer.h"
@@ -158,6 +160,59 @@ TEST(WorldScenes, LanesRunOnDrivableGroundAndLeadOn) {
   }
   EXPECT_EQ(offGround, 0);
   EXPECT_EQ(deadEnds, 0);
+}
+
+// The fields' horizon: hills stand in a belt round every zone, none on the zone's
+// doorstep and none over or beside a road between the zones.
+TEST(WorldScenes, HillsRingEveryZoneAndKeepOffItsEdgeAndTheRoads) {
+  auto w = MakeWorld();
+  ASSERT_TRUE(w->LoadScene(PERSISTENT));
+  auto* country = w->engine().FindObjectOfType<CountryGenerator>();
+  ASSERT_NE(country, nullptr);
+  const uint32_t world = w->engine().layers().GetMask({"World"});
+  auto height = [&](float x, float z) {
+    auto hit = engine::PhysicsWorld::Of(w->engine())->Raycast({x, 80, z}, {0, -1, 0}, 100, world);
+    return hit ? hit->point.y : -999.0f;
+  };
+  // Places every 10 m along the zone's edge, each with the way out of the zone there.
+  struct Edge {
+    engine::Vec2 at, out;
+  };
+  auto edge = [](const ZoneFile& z) {
+    std::vector<Edge> e;
+    for (float x = z.minX; x <= z.maxX; x += 10) e.insert(e.end(), {{{x, z.minZ}, {0, -1}}, {{x, z.maxZ}, {0, 1}}});
+    for (float v = z.minZ; v <= z.maxZ; v += 10) e.insert(e.end(), {{{z.minX, v}, {-1, 0}}, {{z.maxX, v}, {1, 0}}});
+    return e;
+  };
+  for (const std::string& path : country->params.zoneScenes) {
+    const ZoneFile zone = ReadZoneFile(w->engine().templates(), path);
+    ASSERT_TRUE(zone.ok()) << zone.error;
+    // Looking straight out from the edge, a hill rises within the belt most of the way
+    // round, and nothing higher than a guard rail stands on the zone's doorstep.
+    int hilly = 0;
+    const std::vector<Edge> places = edge(zone);
+    for (const Edge& e : places) {
+      float highest = -999;
+      for (float d = HORIZON_M - 80; d <= HORIZON_M + 80; d += 20) {
+        const engine::Vec2 p = e.at + e.out * d;
+        highest = std::max(highest, height(p.x, p.y));
+      }
+      hilly += highest > 3.0f;
+      for (float d : {5.0f, 40.0f}) {
+        const engine::Vec2 p = e.at + e.out * d;
+        EXPECT_LT(height(p.x, p.y), 1.5f) << path << ": a hill " << d << " m from the edge at (" << p.x << ", " << p.y << ")";
+      }
+    }
+    EXPECT_GT(hilly, int(places.size()) / 2) << path << ": a hill in the belt at only " << hilly << " of " << places.size() << " places";
+  }
+  for (const auto& line : CountryGenerator::RoadLines(country->params))
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Vec3 along = glm::normalize(line[i + 1] - line[i]), side(along.z, 0, -along.x);
+      for (float off : {-10.0f, 0.0f, 10.0f}) {
+        const Vec3 p = line[i] + side * off;
+        EXPECT_LT(height(p.x, p.z), 1.5f) << "something high " << off << " m beside the road at (" << p.x << ", " << p.z << ")";
+      }
+    }
 }
 
 // Gap on the ground plane between a zone's rectangle and the nearest of a band's boxes.

@@ -37,7 +37,7 @@ TEST_F(ImpactSparksTest, HardHitsThrowSparksByStrengthFromABoundedPool) {
   struct Case {
     float mps;
     int fewest, most;
-  } cases[] = {{1.0f, 0, 0}, {4.9f, 0, 0}, {5.0f, 8, 8}, {9.0f, 9, 23}, {14.0f, 24, 24}, {60.0f, 24, 24}};
+  } cases[] = {{1.0f, 0, 0}, {4.9f, 0, 0}, {5.0f, 8, 8}, {9.0f, 9, 31}, {14.0f, 32, 32}, {60.0f, 32, 32}};
   for (const Case& c : cases) {
     const int before = sparks->cloud().emitted();
     Hit(*sparks, *car, c.mps);
