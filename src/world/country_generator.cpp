@@ -241,7 +241,7 @@ WorldGenerator::Job CountryGenerator::MakeJob() {
     if (cancelled) return out;
     for (const auto& line : roads) AddRoad(line, p.roadWidth, p.railGaps, batch, out);
     AddWoods(p, zones, roads, batch, out);
-    AddHorizon(p, zones, roads, batch, out);
+    AddHorizon(p, zones, roads, batch);
     batch.BuildInto(out);
     return out;
   };

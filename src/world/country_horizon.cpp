@@ -17,12 +17,12 @@ using engine::Vec3;
 namespace {
 
 constexpr float PI = 3.14159265f;
-constexpr int RINGS = 4;
-constexpr int SEGMENTS = 14;
+constexpr int RINGS = 3;
+constexpr int SEGMENTS = 10;
 // The rim sinks just under the fields, so no seam shows where hill meets field.
 constexpr float RIM_Y = -0.3f;
 // Hills are batched in pieces of about this length along a zone's side.
-constexpr float PIECE_M = 400.0f;
+constexpr float PIECE_M = 200.0f;
 // Where the fields' surface is (the country's land, just under the roads).
 constexpr float FIELDS_Y = -0.05f;
 
@@ -75,42 +75,49 @@ float Room(const CountryParams& p, const std::vector<ZoneFile>& zones, const std
   return room;
 }
 
-void AddHill(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb, GeneratedContent& out) {
-  // Rings of points from the top down to the rim, each point a little raised or lowered
-  // so the faces catch the sun differently.
-  std::vector<Vec3> points;
-  points.push_back(HillPoint(h, 0, 0, 1));
+// A smooth mound: its rings of points shared by the faces round them (a fifth of the
+// vertices of flat faces, and a soft hill in the distance reads better for it).
+void AddHill(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb) {
+  engine::MeshData& d = mb.data();
+  const auto first = static_cast<std::uint32_t>(d.vertices.size());
+  const Color base = GRASS[rng.Below(4)];
+  auto vertex = [&](float r, float angle, float bump) {
+    const Vec3 p = HillPoint(h, r, angle, bump);
+    // The slope's normal from the profile's derivative along the radius.
+    const Vec3 radial = HillPoint(h, std::min(r + 0.05f, 1.0f), angle, 1) - HillPoint(h, std::max(r - 0.05f, 0.0f), angle, 1);
+    const Vec3 across(-std::sin(angle + h.yaw), 0, std::cos(angle + h.yaw));
+    Vec3 n = r > 0 ? glm::normalize(glm::cross(across, radial)) : Vec3(0, 1, 0);
+    if (n.y < 0) n = -n;
+    const float shade = rng.Range(0.94f, 1.06f);
+    d.vertices.push_back({p, n, engine::PackColor(base * Color(shade, shade, shade, 1)), engine::Vec2(0)});
+  };
+  vertex(0, 0, 1);
   for (int k = 1; k <= RINGS; ++k)
-    for (int s = 0; s < SEGMENTS; ++s) {
-      const float r = float(k) / RINGS;
-      const float bump = k == RINGS ? 1.0f : rng.Range(0.9f, 1.1f);
-      points.push_back(HillPoint(h, r, 2 * PI * (float(s) + (k % 2) * 0.5f) / SEGMENTS, bump));
-    }
-  auto at = [&](int k, int s) { return k == 0 ? 0u : std::uint32_t(1 + (k - 1) * SEGMENTS + (s % SEGMENTS)); };
-  std::vector<std::uint32_t> tris;
-  for (int s = 0; s < SEGMENTS; ++s) tris.insert(tris.end(), {at(0, 0), at(1, s + 1), at(1, s)});
+    for (int s = 0; s < SEGMENTS; ++s)
+      vertex(float(k) / RINGS, 2 * PI * (float(s) + (k % 2) * 0.5f) / SEGMENTS, k == RINGS ? 1.0f : rng.Range(0.9f, 1.1f));
+  auto at = [&](int k, int s) { return first + (k == 0 ? 0u : std::uint32_t(1 + (k - 1) * SEGMENTS + (s % SEGMENTS))); };
+  auto tri = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    // Front faces wind so that their normal points up.
+    const Vec3 n = glm::cross(d.vertices[b].position - d.vertices[a].position, d.vertices[c].position - d.vertices[a].position);
+    if (n.y < 0) std::swap(b, c);
+    d.indices.insert(d.indices.end(), {a, b, c});
+  };
+  for (int s = 0; s < SEGMENTS; ++s) tri(at(0, 0), at(1, s + 1), at(1, s));
   for (int k = 1; k < RINGS; ++k)
     for (int s = 0; s < SEGMENTS; ++s) {
       // Odd rings sit half a segment round, so the strip between rings zigzags.
       const int o = k % 2;
-      tris.insert(tris.end(), {at(k, s), at(k, s + 1), at(k + 1, s + o)});
-      tris.insert(tris.end(), {at(k, s + 1), at(k + 1, s + 1 + o), at(k + 1, s + o)});
+      tri(at(k, s), at(k, s + 1), at(k + 1, s + o));
+      tri(at(k, s + 1), at(k + 1, s + 1 + o), at(k + 1, s + o));
     }
-  const Color base = GRASS[rng.Below(4)];
-  for (size_t i = 0; i < tris.size(); i += 3) {
-    const Vec3 a = points[tris[i]], b = points[tris[i + 1]], c = points[tris[i + 2]];
-    const float shade = rng.Range(0.94f, 1.06f);
-    mb.Tri(a, b, c, base * Color(shade, shade, shade, 1), {0, 1, 0});
-  }
-  out.meshes.push_back({"Hill", std::move(points), std::move(tris)});
 }
 
 // The crest trees are the woods' plain far conifers, seen from the roads at a hundred
 // metres and more.
-void AddCrestTrees(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb, GeneratedContent& out) {
+void AddCrestTrees(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb) {
   // Conifers only: the far broadleaf is a crown with no trunk, which floats on a slope.
   static const Color TINT[] = {{1, 1, 1, 1}, {1.15f, 1.1f, 0.9f, 1}, {0.75f, 0.8f, 0.85f, 1}};
-  const int count = 4 + rng.Below(7);
+  const int count = 2 + rng.Below(5);
   for (int i = 0; i < count; ++i) {
     const float r = rng.Range(0.0f, 0.55f), angle = rng.Range(0, 2 * PI);
     Vec3 at = HillPoint(h, r, angle, 1);
@@ -119,14 +126,13 @@ void AddCrestTrees(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb, Gen
     const Mat4 m = glm::scale(glm::rotate(glm::translate(Mat4(1), at), rng.Range(0, 6.28f), Vec3(0, 1, 0)), Vec3(scale));
     const int kind = rng.Below(3);
     mb.Append(*engine::ModelLibrary::Instance().Data("tree/far_conifer"), m, TINT[kind]);
-    out.boxes.push_back({at + Vec3(0, 2, 0), Vec3(0.5f, 4, 0.5f) * scale, 0});
   }
 }
 
 }  // namespace
 
 void AddHorizon(const CountryParams& p, const std::vector<ZoneFile>& zones,
-                const std::vector<std::vector<Vec3>>& roads, ContentBatcher& batch, GeneratedContent& out) {
+                const std::vector<std::vector<Vec3>>& roads, ContentBatcher& batch) {
   WorldRandom rng(WorldRandom::Hash(p.seed, 7717));
   // Two rows: smaller hills in front, larger ones behind them.
   struct Row {
@@ -166,8 +172,8 @@ void AddHorizon(const CountryParams& p, const std::vector<ZoneFile>& zones,
           placed.push_back(h);
           const float along = (alongX ? h.centre.x : h.centre.z) - from;
           engine::MeshBuilder& mb = pieces[std::min(pieces.size() - 1, static_cast<size_t>(std::max(0.0f, along / PIECE_M)))];
-          AddHill(h, rng, mb, out);
-          AddCrestTrees(h, rng, mb, out);
+          AddHill(h, rng, mb);
+          AddCrestTrees(h, rng, mb);
         }
       for (engine::MeshBuilder& mb : pieces)
         if (!mb.Empty()) batch.Add(WorldMaterial::Ground, mb.Finish());
