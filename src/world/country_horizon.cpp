@@ -117,7 +117,7 @@ void AddHill(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb) {
 void AddCrestTrees(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb) {
   // Conifers only: the far broadleaf is a crown with no trunk, which floats on a slope.
   static const Color TINT[] = {{1, 1, 1, 1}, {1.15f, 1.1f, 0.9f, 1}, {0.75f, 0.8f, 0.85f, 1}};
-  const int count = 2 + rng.Below(5);
+  const int count = 1 + rng.Below(4);
   for (int i = 0; i < count; ++i) {
     const float r = rng.Range(0.0f, 0.55f), angle = rng.Range(0, 2 * PI);
     Vec3 at = HillPoint(h, r, angle, 1);
@@ -134,11 +134,11 @@ void AddCrestTrees(const Hill& h, WorldRandom& rng, engine::MeshBuilder& mb) {
 void AddHorizon(const CountryParams& p, const std::vector<ZoneFile>& zones,
                 const std::vector<std::vector<Vec3>>& roads, ContentBatcher& batch) {
   WorldRandom rng(WorldRandom::Hash(p.seed, 7717));
-  // Two rows: smaller hills in front, larger ones behind them.
+  // One row (a second one behind it cost megabytes of memory for little more to see).
   struct Row {
     float outM, lowM, highM, longM;
   };
-  const Row rows[] = {{HORIZON_M - 45.0f, 8, 16, 70}, {HORIZON_M + 55.0f, 14, 28, 110}};
+  const Row rows[] = {{HORIZON_M, 10, 26, 100}};
   std::vector<Hill> placed;
   for (const ZoneFile& zone : zones) {
     if (!zone.ok()) continue;

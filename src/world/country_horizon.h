@@ -11,9 +11,8 @@ namespace tarmac {
 // zone, their middles about `HORIZON_M` out from its edge (well within the fog's reach
 // from the zone's outer streets), kept clear of the roads, the side roads' gaps and the
 // other zones. Each hill is 50 triangles with a few far conifers, and has no collider:
-// an elevated static collider costs the physics several megabytes however small it is
-// (measured with the traffic benchmark's peak memory), and the hills stand in the fields,
-// well away from every road.
+// the hills stand in the fields, well away from every road, and colliders on them (even
+// one small triangle a hill) raised the traffic benchmark's peak memory by megabytes.
 constexpr float HORIZON_M = 200.0f;
 
 void AddHorizon(const CountryParams& p, const std::vector<ZoneFile>& zones,

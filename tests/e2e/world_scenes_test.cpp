@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -179,6 +180,9 @@ TEST(WorldScenes, HillsRingEveryZoneAndKeepOffItsEdgeAndTheRoads) {
   AddHorizon(country->params, zones, roads, batch);
   GeneratedContent out;
   batch.BuildInto(out);
+  size_t vertices = 0;
+  for (const auto& b : out.batches) vertices += b.data.vertices.size();
+  std::printf("[ horizon  ] %zu batches, %zu vertices, %zu triangles\n", out.batches.size(), vertices, out.triangles);
   // The highest point of the horizon's geometry in every 10 m square.
   constexpr float CELL = 10;
   std::map<std::pair<int, int>, float> top;
