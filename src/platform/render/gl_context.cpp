@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/render/mesh.h"
 
 namespace engine {
 
@@ -90,6 +91,8 @@ bool GlContext::TryCreate(const WindowOptions& options, bool es) {
 }
 
 GlContext::~GlContext() {
+  // Geometry kept in GL buffers only comes back to the CPU, for the next context.
+  if (context_ && g_liveGeneration != 0) Mesh::FetchAllCpuCopies();
   if (context_ && frameFence_) glDeleteSync(static_cast<GLsync>(frameFence_));
   if (context_) g_liveGeneration = 0;
   if (context_) SDL_GL_DeleteContext(context_);
