@@ -99,5 +99,21 @@ TEST_F(GpuOnlyMeshTest, UploadInPartsEndsWithTheSameBuffers) {
   ExpectSameGeometry(mesh->Clone()->Data(), original);
 }
 
+TEST_F(GpuOnlyMeshTest, TexturePixelsComeBackFromGlExactlyAndOutliveTheContext) {
+  std::vector<std::uint8_t> px(17 * 5 * 4);  // an odd width: rows are not 4-byte multiples
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  auto texture = Texture::Create(17, 5, px, "pattern");
+  texture->KeepOnlyGpuCopy();
+  ASSERT_TRUE(texture->Bind(0));
+  EXPECT_FALSE(texture->HasCpuCopy());
+  EXPECT_EQ(texture->Pixels(), px) << "read back row for row, top row first";
+  texture->MarkDirty();  // uploaded again from the copy read back, then dropped again
+  ASSERT_TRUE(texture->Bind(0));
+  EXPECT_FALSE(texture->HasCpuCopy());
+  window.reset();
+  EXPECT_TRUE(texture->HasCpuCopy());
+  EXPECT_EQ(texture->Pixels(), px);
+}
+
 }  // namespace
 }  // namespace engine::testing
