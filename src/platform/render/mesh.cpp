@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <unordered_set>
@@ -31,6 +32,35 @@ std::unordered_set<Mesh*>& GpuOnlyMeshes() {
   static std::unordered_set<Mesh*> meshes;
   return meshes;
 }
+
+// A vertex as the GL buffer holds it: 28 bytes instead of 36, the normal packed into ten
+// signed bits a component (1/511 steps: flat low-poly shading cannot show the difference).
+struct GpuVertex {
+  Vec3 position;
+  std::uint32_t normal;
+  std::uint32_t color;
+  Vec2 uv;
+};
+static_assert(sizeof(GpuVertex) == 28);
+
+std::uint32_t PackNormal(const Vec3& n) {
+  auto bits = [](float c) {
+    const int v = static_cast<int>(std::lround(std::clamp(c, -1.0f, 1.0f) * 511.0f));
+    return static_cast<std::uint32_t>(v) & 0x3FFu;
+  };
+  return bits(n.x) | (bits(n.y) << 10) | (bits(n.z) << 20);
+}
+
+Vec3 UnpackNormal(std::uint32_t p) {
+  auto comp = [](std::uint32_t b) {
+    const int v = static_cast<int>(b << 22) >> 22;  // sign-extends the ten bits
+    return std::max(static_cast<float>(v) / 511.0f, -1.0f);
+  };
+  return {comp(p & 0x3FFu), comp((p >> 10) & 0x3FFu), comp((p >> 20) & 0x3FFu)};
+}
+
+GpuVertex Pack(const Vertex& v) { return {v.position, PackNormal(v.normal), v.color, v.uv}; }
+Vertex Unpack(const GpuVertex& g) { return {g.position, UnpackNormal(g.normal), g.color, g.uv}; }
 
 // Copies `bytes` of the buffer `buffer` into `out` (GL 3.3 and ES 3.0 both map for reading).
 bool ReadBuffer(unsigned buffer, size_t bytes, void* out) {
@@ -89,15 +119,16 @@ void Mesh::FetchCpuCopy() {
     Log::Warning("Mesh '" + name_ + "': its GL buffers went with their context before it could read them back");
     return;
   }
-  std::vector<Vertex> vertices(vertexCount_);
+  std::vector<GpuVertex> packed(vertexCount_);
   std::vector<std::uint32_t> indices(indexCount_);
-  if (!ReadBuffer(vbo_, vertices.size() * sizeof(Vertex), vertices.data()) ||
+  if (!ReadBuffer(vbo_, packed.size() * sizeof(GpuVertex), packed.data()) ||
       !ReadBuffer(ebo_, indices.size() * sizeof(std::uint32_t), indices.data())) {
     Log::Warning("Mesh '" + name_ + "': cannot read its GL buffers back");
     Register();
     return;
   }
-  data_.vertices = std::move(vertices);
+  data_.vertices.resize(packed.size());
+  std::transform(packed.begin(), packed.end(), data_.vertices.begin(), Unpack);
   data_.indices = std::move(indices);
 }
 
@@ -138,15 +169,15 @@ void Mesh::CreateBuffers() {
   glGenBuffers(1, &ebo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(Vertex);
+  const GLsizei stride = sizeof(GpuVertex);
   glEnableVertexAttribArray(ATTR_POSITION);
-  glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, position));
+  glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, position));
   glEnableVertexAttribArray(ATTR_NORMAL);
-  glVertexAttribPointer(ATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, normal));
+  glVertexAttribPointer(ATTR_NORMAL, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, (void*)offsetof(GpuVertex, normal));
   glEnableVertexAttribArray(ATTR_COLOR);
-  glVertexAttribPointer(ATTR_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Vertex, color));
+  glVertexAttribPointer(ATTR_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(GpuVertex, color));
   glEnableVertexAttribArray(ATTR_UV);
-  glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, uv));
+  glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, uv));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
 }
 
@@ -154,19 +185,15 @@ bool Mesh::Upload() { return UploadSome(std::numeric_limits<size_t>::max()); }
 
 namespace {
 
-// Sizes `target`'s buffer for `bytes` when it holds another size (filled at once when
-// `whole`), then copies the next part of `data` within `budget`; returns the bytes copied.
-size_t CopyPart(GLenum target, const void* data, size_t bytes, bool resize, bool whole, size_t& done,
-                size_t budget) {
-  if (resize) {
-    glBufferData(target, GLsizeiptr(bytes), whole ? data : nullptr, GL_STATIC_DRAW);
-    if (whole) {
-      done = bytes;
-      return bytes;
-    }
-  }
-  const size_t n = std::min(bytes - done, budget);
-  if (n > 0) glBufferSubData(target, GLintptr(done), GLsizeiptr(n), static_cast<const char*>(data) + done);
+// Sizes `target`'s buffer for `bytes` when it holds another size, then copies the next
+// part within `budget` (whole elements of `unit` bytes, at least one); `fill(offset, n)`
+// hands the bytes from `offset` on. Returns the bytes copied.
+template <typename Fill>
+size_t CopyPart(GLenum target, size_t bytes, size_t unit, bool resize, size_t& done, size_t budget, Fill fill) {
+  if (resize) glBufferData(target, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
+  if (done >= bytes || budget == 0) return 0;
+  const size_t n = std::min(bytes - done, std::max(budget / unit, size_t(1)) * unit);
+  glBufferSubData(target, GLintptr(done), GLsizeiptr(n), fill(done, n));
   done += n;
   return n;
 }
@@ -181,17 +208,25 @@ bool Mesh::UploadSome(size_t maxBytes) {
   if (!vao_) CreateBuffers();
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t vbytes = data_.vertices.size() * sizeof(Vertex);
+  const size_t vbytes = data_.vertices.size() * sizeof(GpuVertex);
   const size_t ibytes = data_.indices.size() * sizeof(std::uint32_t);
   const size_t budget = std::max<size_t>(maxBytes, 1);
   const bool fresh = uploadedVertexBytes_ == 0 && uploadedIndexBytes_ == 0;
   // Same sizes (a deforming body): update in place; otherwise reallocate.
   const bool resizeV = fresh && data_.vertices.size() != uploadedVertices_;
   const bool resizeI = fresh && data_.indices.size() != uploadedIndices_;
-  size_t used = CopyPart(GL_ARRAY_BUFFER, data_.vertices.data(), vbytes, resizeV, budget >= vbytes + ibytes,
-                         uploadedVertexBytes_, budget);
-  used += CopyPart(GL_ELEMENT_ARRAY_BUFFER, data_.indices.data(), ibytes, resizeI, budget >= vbytes + ibytes,
-                   uploadedIndexBytes_, used < budget ? budget - used : 0);
+  std::vector<GpuVertex> packed;
+  size_t used = CopyPart(GL_ARRAY_BUFFER, vbytes, sizeof(GpuVertex), resizeV, uploadedVertexBytes_, budget,
+                         [&](size_t offset, size_t n) {
+                           const auto first = data_.vertices.begin() + std::ptrdiff_t(offset / sizeof(GpuVertex));
+                           packed.resize(n / sizeof(GpuVertex));
+                           std::transform(first, first + std::ptrdiff_t(packed.size()), packed.begin(), Pack);
+                           return static_cast<const void*>(packed.data());
+                         });
+  used += CopyPart(GL_ELEMENT_ARRAY_BUFFER, ibytes, sizeof(std::uint32_t), resizeI, uploadedIndexBytes_,
+                   used < budget ? budget - used : 0, [&](size_t offset, size_t) {
+                     return static_cast<const void*>(reinterpret_cast<const char*>(data_.indices.data()) + offset);
+                   });
   uploadedVertices_ = data_.vertices.size();
   uploadedIndices_ = data_.indices.size();
   glBindVertexArray(0);
