@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/mesh_generator.h"
 #include "render_fixture.h"
 
@@ -23,6 +25,19 @@ class GpuOnlyMeshTest : public RenderFixture {
       EXPECT_EQ(a.vertices[i].uv, b.vertices[i].uv) << i;
     }
     EXPECT_EQ(a.indices, b.indices);
+  }
+  // The context goes and a new one comes (the renderer is not drawn with again, but its
+  // shutdown needs a current context).
+  void ReplaceContext(const std::function<void()>& between) {
+    window.reset();
+    between();
+    window = std::make_unique<SdlWindow>();
+    WindowOptions opts;
+    opts.width = WIDTH;
+    opts.height = HEIGHT;
+    opts.hidden = true;
+    opts.vsync = false;
+    ASSERT_TRUE(window->Open(opts));
   }
 };
 
@@ -68,16 +83,7 @@ TEST_F(GpuOnlyMeshTest, GeometryOutlivesItsContextAndGoesIntoTheNext) {
   ASSERT_FALSE(mesh->HasCpuCopy());
   EXPECT_NE(drawn.PixelAt(WIDTH / 2 - 20, HEIGHT / 2), drawn.PixelAt(2, 2)) << "the boxes were drawn from their buffers";
 
-  // The context goes (the renderer is not drawn with again); a new one comes.
-  window.reset();
-  ExpectSameGeometry(mesh->Data(), original);
-  window = std::make_unique<SdlWindow>();
-  WindowOptions opts;
-  opts.width = WIDTH;
-  opts.height = HEIGHT;
-  opts.hidden = true;
-  opts.vsync = false;
-  ASSERT_TRUE(window->Open(opts));
+  ReplaceContext([&] { ExpectSameGeometry(mesh->Data(), original); });
   ASSERT_TRUE(mesh->Upload());
   EXPECT_FALSE(mesh->HasCpuCopy()) << "uploaded into the new context, then dropped again";
   ExpectSameGeometry(mesh->Clone()->Data(), original);
@@ -124,9 +130,11 @@ TEST_F(GpuOnlyMeshTest, TexturePixelsComeBackFromGlExactlyAndOutliveTheContext) 
   texture->MarkDirty();  // uploaded again from the copy read back, then dropped again
   ASSERT_TRUE(texture->Bind(0));
   EXPECT_FALSE(texture->HasCpuCopy());
-  window.reset();
-  EXPECT_TRUE(texture->HasCpuCopy());
-  EXPECT_EQ(texture->Pixels(), px);
+  ReplaceContext([&] {
+    EXPECT_TRUE(texture->HasCpuCopy());
+    EXPECT_EQ(texture->Pixels(), px);
+  });
+  ASSERT_TRUE(texture->Bind(0)) << "uploaded into the new context";
 }
 
 }  // namespace
