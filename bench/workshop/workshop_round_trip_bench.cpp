@@ -92,6 +92,8 @@ Run TripOnce(const std::filesystem::path& dir) {
   e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
   engine::LaunchOptions options;
   options.headless = true;
+  // No network fills a request: the paint goes ahead without a rewarded video.
+  options.adNetworkSettings = {{"fill", "0"}};
   if (!InstallGame(e, options)) return run.why = "the game did not install", run;
   engine::Preferences::Of(e).plain().SetInt("gdpr", 1);
   e.scenes().LoadScene(0);

@@ -6,7 +6,11 @@
 // steered along its lane with the keyboard through the HUD. The car's own trip through
 // the world's trigger volumes loads the forest and unloads City_A.
 //
-//   build-zones/bench/zones/bench_zones [runs]
+//   build-zones/bench/zones/bench_zones [runs] [--gl]
+//
+// With --gl the game draws too, through the renderer on SDL's offscreen driver at
+// 1280x720 (as `tarmac --offscreen`): uploads and draws are part of each frame's tick;
+// the swap that waits for the rasteriser is left out of the frame times.
 //
 // Per run it prints the longest and the 99th-percentile main-thread frame (Engine::Tick,
 // wall time; the longest also as the thread's processor time, which a busy machine's
@@ -34,9 +38,11 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/sdl_window.h"
 #include "platform/runtime/launch_options.h"
 #include "platform/storage/preferences.h"
 #include "platform/traffic/traffic_lanes.h"
+#include "platform/ui/ui_system.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
@@ -76,7 +82,7 @@ struct Run {
   std::string why;
 };
 
-Run DriveOnce(const std::filesystem::path& dir) {
+Run DriveOnce(const std::filesystem::path& dir, bool gl) {
   using namespace tarmac;
   Run run;
   double lastCpuMs = 0;
@@ -84,8 +90,23 @@ Run DriveOnce(const std::filesystem::path& dir) {
   e.app().SetPersistentDataPath(dir.string());
   auto* input = e.AddSystem(std::make_unique<engine::Input>(&e.time()));
   e.AddSystem(std::make_unique<engine::PhysicsWorld>(e));
+  std::unique_ptr<engine::SdlWindow> window;
+  if (gl) {
+    engine::WindowOptions w;
+    w.hidden = true;
+    w.vsync = false;
+    window = std::make_unique<engine::SdlWindow>();
+    if (!window->Open(w)) {
+      run.why = "no GL context";
+      return run;
+    }
+    window->InstallRenderer(e);
+    engine::UISystem::Install(e).Prewarm();
+    input->SetScreenSize(w.width, w.height);
+  }
   engine::LaunchOptions options;
-  options.headless = true;
+  options.headless = !gl;
+  options.offscreen = gl;
   if (!InstallGame(e, options)) {
     run.why = "the game did not install";
     return run;
@@ -101,6 +122,7 @@ Run DriveOnce(const std::filesystem::path& dir) {
     lastCpuMs = ThreadCpuMs() - cpu0;
     const double ms = Ms(Clock::now() - t0);
     if (into) into->push_back(ms);
+    if (window) window->Present();
     std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
     return ms;
   };
@@ -206,19 +228,26 @@ Run DriveOnce(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  int runs = 3;
+  bool gl = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--gl") gl = true;
+    else runs = std::max(1, std::atoi(argv[i]));
+  }
+  if (gl) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::Log::SetConsoleEnabled(false);
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("tarmac-bench-zones-" + std::to_string(::getpid()));
   std::printf("bench_zones: %d runs, free mode, full throttle from City_A north to the forest, 60 fps paced, "
-              "headless (nothing drawn), %u hardware threads\n",
-              runs, std::thread::hardware_concurrency());
+              "%s, %u hardware threads\n",
+              runs, gl ? "drawn with GL offscreen at 1280x720 (the swap left out)" : "headless (nothing drawn)",
+              std::thread::hardware_concurrency());
   double worst = 0, worstCpu = 0;
   int failed = 0;
   for (int r = 0; r < runs; ++r) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    Run run = DriveOnce(dir);
+    Run run = DriveOnce(dir, gl);
     if (!run.ok) {
       std::printf("  run %d: %s\n", r + 1, run.why.c_str());
       ++failed;

@@ -9,6 +9,8 @@
 #include "platform/core/worker_pool.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace tarmac {
@@ -147,9 +149,13 @@ bool WorldGenerator::PlaceSome(double deadline) {
     content_.physics.reset();
     if (physics) physics->Flush();
   }
-  while (nextBatch_ < content_.batches.size()) {
+  while (nextBatch_ < content_.batches.size() || uploading_) {
     if (!first && Now() >= deadline) return false;
     first = false;
+    if (uploading_) {
+      if (!UploadSome(deadline)) return false;
+      continue;
+    }
     PlaceBatch(std::move(content_.batches[nextBatch_++]));
   }
   if (!propsRoot_ && nextObject_ < content_.objects.size()) {
@@ -184,13 +190,25 @@ void WorldGenerator::PlaceBatch(engine::MergedBatch&& batch) {
   if (group == WorldMaterial::Ground || group == WorldMaterial::Road || group == WorldMaterial::Marking ||
       group == WorldMaterial::Water || group == WorldMaterial::Glow)
     r->castShadows = false;
-  // Upload now, inside the budget, rather than in the frame's render.
-  r->mesh()->Upload();
+  // Uploaded inside the budget, over frames if need be, rather than in the frame's render
+  // (which finishes an upload still under way when it draws the batch).
+  if (engine::GlContext::LiveGeneration() != 0) uploading_ = r->mesh();
   if (detail != Detail::Always) {
     detailBatches_.push_back({r, cell, detail == Detail::Near});
     cellNear_.emplace(std::make_pair(cell.x, cell.y), false);
     r->SetEnabled(detail == Detail::Far);  // SwitchDetail decides on the next frame
   }
+}
+
+bool WorldGenerator::UploadSome(double deadline) {
+  // Always one part, even when the frame's budget is gone: the load keeps moving.
+  while (!uploading_->UploadSome(UPLOAD_SLICE_BYTES)) {
+    // No context any more (drawing uploads it later), or nothing to draw at all.
+    if (engine::GlContext::LiveGeneration() == 0 || uploading_->Data().indices.empty()) break;
+    if (Now() >= deadline) return false;
+  }
+  uploading_.reset();
+  return true;
 }
 
 engine::Camera* WorldGenerator::MainCamera() {

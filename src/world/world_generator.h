@@ -25,6 +25,9 @@ class WorldGenerator : public engine::Component {
  public:
   // Main-thread time per frame spent putting generated content in place.
   static constexpr double FRAME_BUDGET_S = 0.0015;
+  // A merged batch goes into its GL buffers in parts of this size, so that one batch of
+  // several megabytes does not take a frame of its own.
+  static constexpr size_t UPLOAD_SLICE_BYTES = 256 * 1024;
   // Placed objects (street furniture) are drawn only this close to the main camera: a
   // lamp further off is a few pixels in the haze, and a city has a thousand of them.
   static constexpr float PROP_DRAW_DISTANCE = 200.0f;
@@ -81,6 +84,8 @@ class WorldGenerator : public engine::Component {
   // search walks every object of the world, and two run each frame per generator.
   engine::Camera* MainCamera();
   void PlaceBatch(engine::MergedBatch&& batch);
+  // Goes on with the upload of the batch placed last until it is up (true) or the deadline.
+  bool UploadSome(double deadline);
   static bool ShareBudget(engine::Engine& engine, double& deadline);
   void ReleaseHold();
 
@@ -88,6 +93,7 @@ class WorldGenerator : public engine::Component {
   std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
   GeneratedContent content_;
   size_t nextBatch_ = 0, nextObject_ = 0, nextGroundBox_ = 0;
+  std::shared_ptr<engine::Mesh> uploading_;
   engine::GameObject* groundHolder_ = nullptr;
   engine::Transform* propsRoot_ = nullptr;
   struct PropRenderer {

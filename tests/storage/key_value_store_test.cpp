@@ -228,6 +228,26 @@ TEST_P(KeyValueStoreTest, TwoStoresOnOneFileSeeEachOthersWritesAndLastWriterWins
   EXPECT_EQ("ok", raw.execAndGet("PRAGMA integrity_check").getString());
 }
 
+TEST_P(KeyValueStoreTest, ReadsCheckingEveryTimeMissNoWriteOfTheOtherStore) {
+  auto a = Open();
+  auto b = Open();
+  a->SetRefreshInterval(std::chrono::milliseconds(0));
+  for (int i = 1; i <= 12; ++i) {
+    // Quiet reads in between: the file is looked at and found unchanged.
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(i - 1, a->GetInt("n", 0));
+    if (i % 4 == 0) {
+      // The log moved into the file and started again: the next commit reuses its start.
+      SQLite::Database raw(file().string(), SQLite::OPEN_READWRITE);
+      raw.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    b->SetInt("n", i);
+    EXPECT_EQ(i, a->GetInt("n", 0)) << "write " << i;
+    a->SetInt("mine", i);  // this store's own commits change the file too
+  }
+  b->Refresh();
+  EXPECT_EQ(12, b->GetInt("mine", 0));
+}
+
 TEST_P(KeyValueStoreTest, RefreshKeepsThisProcessesLatestValues) {
   auto a = Open();
   auto b = Open();

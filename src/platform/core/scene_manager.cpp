@@ -1,5 +1,9 @@
 #include "platform/core/scene_manager.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -156,6 +160,7 @@ void SceneManager::Finish(Job& job) {
   else
     job.op->Complete();
   ReleaseDocument(job);
+  ReturnFreedMemory();
 }
 
 void SceneManager::ReleaseDocument(Job& job) {
@@ -202,6 +207,7 @@ void SceneManager::EndOfFrame() {
     // An OnDestroy may have asked for more unloads meanwhile: drop just this one.
     std::erase_if(unloads_, [&](const Unload& x) { return x.sceneHandle == u.sceneHandle; });
     u.op->Complete();
+    ReturnFreedMemory();
   }
 }
 
@@ -262,7 +268,22 @@ void SceneManager::ReleaseLoad(int sceneHandle) {
     auto handle = op->second;
     heldOps_.erase(op);
     handle->Complete();
+    ReturnFreedMemory();
   }
+}
+
+void SceneManager::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  // A load or unload frees what its workers built the content in (a zone's vertex data
+  // once it sits in GL buffers, its parsed document); the C library keeps those blocks
+  // in the workers' heaps and the pages stay with the game. Handing them back takes
+  // milliseconds of walking the heaps, so a worker does it, once for any number of loads.
+  if (trimQueued_->exchange(true)) return;
+  engine_.workers().Submit([queued = trimQueued_] {
+    queued->store(false);
+    malloc_trim(0);
+  });
+#endif
 }
 
 void SceneManager::DropHolds(int sceneHandle) {

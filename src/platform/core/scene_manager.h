@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -95,8 +96,11 @@ class SceneManager {
   void Finish(Job& job);
   void ReleaseDocument(Job& job);
   void DropHolds(int sceneHandle);
+  void ReturnFreedMemory();
 
   Engine& engine_;
+  // Set while a worker is about to hand freed memory back to the system.
+  std::shared_ptr<std::atomic<bool>> trimQueued_ = std::make_shared<std::atomic<bool>>(false);
   std::vector<std::string> buildList_;
   std::map<std::string, SceneBuilder> builders_;
   std::deque<std::shared_ptr<Job>> jobs_;

@@ -49,7 +49,13 @@ void PhysicsWorld::AddToList(std::vector<T*>& list, T* item) {
 }
 PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsWorldDef def)
     : engine_(engine), def_(def), gravity_(def.gravity), tracker_(reports_) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, some 4 MB
+  // written through at start. A city in play keeps a few hundred pairs; past the pools
+  // Bullet allocates one by one, so smaller pools only cost memory the game never uses.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = MANIFOLD_POOL;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = MANIFOLD_POOL;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -47,6 +47,8 @@ struct PhysicsWorldDef {
 class PhysicsWorld : public EngineSystem {
  public:
   static constexpr float MAX_QUERY_DISTANCE = 100000.0f;
+  // Contact manifolds and pair algorithms kept in pools before Bullet allocates singly.
+  static constexpr int MANIFOLD_POOL = 1024;
 
   explicit PhysicsWorld(Engine& engine, PhysicsWorldDef def = {});
   ~PhysicsWorld() override;

@@ -86,6 +86,7 @@ bool Font::Bake(std::vector<unsigned char> ttf, float size) {
   std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
   for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
   atlas_ = Texture::Create(w, h, std::move(rgba), "font atlas");
+  atlas_->KeepOnlyGpuCopy();
   return true;
 }
 

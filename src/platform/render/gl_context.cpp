@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 namespace engine {
 
@@ -90,6 +92,11 @@ bool GlContext::TryCreate(const WindowOptions& options, bool es) {
 }
 
 GlContext::~GlContext() {
+  // Geometry and pixels kept in GL only come back to the CPU, for the next context.
+  if (context_ && g_liveGeneration != 0) {
+    Mesh::FetchAllCpuCopies();
+    Texture::FetchAllCpuCopies();
+  }
   if (context_ && frameFence_) glDeleteSync(static_cast<GLsync>(frameFence_));
   if (context_) g_liveGeneration = 0;
   if (context_) SDL_GL_DeleteContext(context_);

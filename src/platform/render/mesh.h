@@ -15,6 +15,12 @@ struct InstanceData {
 // Geometry shared by renderers: the CPU data plus its GL buffers, uploaded on the
 // main thread the first time it is drawn (or again after MarkDirty). Shared through
 // shared_ptr: many renderers draw the same wheel.
+//
+// Geometry that nothing reads back (the world's merged batches, most of what a zone
+// holds) can live in its GL buffers alone: after KeepOnlyGpuCopy the vertices and
+// indices leave the CPU with the first upload; the sub-mesh ranges and bounds stay. Such
+// a mesh reads its buffers back before its context goes away, and whenever its CPU data is
+// asked for, so it still re-uploads into the next context and can be edited or cloned.
 class Mesh {
  public:
   explicit Mesh(MeshData data, std::string name = {});
@@ -27,11 +33,20 @@ class Mesh {
   }
 
   const std::string& Name() const { return name_; }
+  // Sub-mesh ranges and bounds always; vertices and indices only while on the CPU
+  // (HasCpuCopy), so a reader of those asks for MutableData or FetchCpuCopy first.
   const MeshData& Data() const { return data_; }
   // For deforming a mesh in place; call MarkDirty afterwards so the next draw re-uploads.
   // Meshes are shared (scene files share generated shapes): Clone before deforming one copy.
-  MeshData& MutableData() { return data_; }
-  std::shared_ptr<Mesh> Clone() const { return Create(data_, name_); }
+  MeshData& MutableData();
+  std::shared_ptr<Mesh> Clone() const;
+  // From the next upload on, the geometry is kept in GL buffers only.
+  void KeepOnlyGpuCopy();
+  bool HasCpuCopy() const { return !gpuOnly_ || !data_.vertices.empty(); }
+  // Brings the vertices and indices back from the GL buffers (a live context needed).
+  void FetchCpuCopy();
+  // Every mesh held in GL buffers only fetches its CPU copy: the context is going away.
+  static void FetchAllCpuCopies();
   void MarkDirty();
   const Bounds& LocalBounds() const { return data_.bounds; }
   // Changes whenever MarkDirty recomputes the bounds.
@@ -39,6 +54,10 @@ class Mesh {
 
   // GL side (main thread with a current context). Upload is a no-op while nothing changed.
   bool Upload();
+  // Uploads at most about `maxBytes` of the geometry per call into buffers sized at the
+  // first call, so a large mesh can come in over several frames; true once all is up.
+  // (Upload does all of it at once.)
+  bool UploadSome(size_t maxBytes);
   unsigned Vao() const { return vao_; }
   bool Uploaded() const;
   // Drops the GL objects (context going away); the CPU data stays for a later upload.
@@ -61,8 +80,16 @@ class Mesh {
   void BindSingleInstance(const InstanceData& instance);
 
  private:
+  void CreateBuffers();
+  void DropCpuCopy();
+  void Register();
+  void Unregister();
+
   std::string name_;
   MeshData data_;
+  size_t vertexCount_ = 0, indexCount_ = 0;  // what the GL buffers hold of a GPU-only mesh
+  size_t uploadedVertexBytes_ = 0, uploadedIndexBytes_ = 0;  // progress of UploadSome
+  bool gpuOnly_ = false, registered_ = false;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   size_t uploadedVertices_ = 0, uploadedIndices_ = 0;
   unsigned generation_ = 0;

@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <unordered_set>
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
 
@@ -13,7 +16,68 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
   pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 255);
 }
 
-Texture::~Texture() { ReleaseGpu(); }
+namespace {
+
+// Textures whose pixels are in GL only (main thread, like all GL work).
+std::unordered_set<const Texture*>& GpuOnlyTextures() {
+  static std::unordered_set<const Texture*> textures;
+  return textures;
+}
+
+}  // namespace
+
+Texture::~Texture() {
+  GpuOnlyTextures().erase(this);
+  gpuOnly_ = false;
+  if (id_ && generation_ == GlContext::LiveGeneration()) glDeleteTextures(1, &id_);
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+  FetchCpuCopy();
+  return pixels_;
+}
+
+std::vector<std::uint8_t>& Texture::MutablePixels() {
+  FetchCpuCopy();
+  gpuOnly_ = false;
+  return pixels_;
+}
+
+void Texture::MarkDirty() {
+  FetchCpuCopy();
+  dirty_ = true;
+}
+
+void Texture::FetchCpuCopy() const {
+  if (HasCpuCopy() || width_ <= 0 || height_ <= 0) return;
+  GpuOnlyTextures().erase(this);
+  if (!id_ || generation_ != GlContext::LiveGeneration()) {
+    Log::Warning("Texture '" + name_ + "': it went with its GL context before it could be read back");
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+    return;
+  }
+  // GL 3.3 and ES 3.0 alike read a texture through a framebuffer it is attached to.
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id_, 0);
+  pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  } else {
+    Log::Warning("Texture '" + name_ + "': cannot read it back from GL");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glDeleteFramebuffers(1, &fbo);
+}
+
+void Texture::FetchAllCpuCopies() {
+  const std::vector<const Texture*> textures(GpuOnlyTextures().begin(), GpuOnlyTextures().end());
+  for (const Texture* t : textures) t->FetchCpuCopy();
+}
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba, std::string name) {
   return std::make_shared<Texture>(width, height, std::move(rgba), std::move(name));
@@ -41,6 +105,7 @@ std::shared_ptr<Texture> Texture::White() {
 }
 
 void Texture::ReleaseGpu() {
+  FetchCpuCopy();
   if (id_ && generation_ == GlContext::LiveGeneration()) glDeleteTextures(1, &id_);
   id_ = 0;
   dirty_ = true;
@@ -48,6 +113,7 @@ void Texture::ReleaseGpu() {
 
 bool Texture::Upload() const {
   if (id_ && generation_ != GlContext::LiveGeneration()) {
+    FetchCpuCopy();  // warns: the pixels went with the old context
     id_ = 0;
     dirty_ = true;
   }
@@ -68,6 +134,10 @@ bool Texture::Upload() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   dirty_ = false;
+  if (gpuOnly_) {
+    std::vector<std::uint8_t>().swap(pixels_);
+    GpuOnlyTextures().insert(this);
+  }
   return true;
 }
 

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-// An RGBA8 image and its GL texture. The pixels stay on the CPU (atlases are small)
-// so the texture can be rebuilt for a new context, and UI code can edit a region and
-// mark it dirty. Rows are stored top row first.
+// An RGBA8 image and its GL texture. The pixels stay on the CPU so the texture can be
+// rebuilt for a new context, and UI code can edit a region and mark it dirty. Rows are
+// stored top row first.
+//
+// A texture nothing edits (the UI atlas: megabytes) can keep its pixels in GL alone:
+// after KeepOnlyGpuCopy they leave the CPU with the first upload, and are read back from
+// the texture when asked for or before the context goes away.
 class Texture {
  public:
   Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
@@ -26,9 +30,16 @@ class Texture {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::string& Name() const { return name_; }
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& MutablePixels() { return pixels_; }
-  void MarkDirty() { dirty_ = true; }
+  const std::vector<std::uint8_t>& Pixels() const;
+  // Code that edits the pixels keeps them on the CPU from then on.
+  std::vector<std::uint8_t>& MutablePixels();
+  void MarkDirty();
+
+  // From the next upload on, the pixels are kept in the GL texture only.
+  void KeepOnlyGpuCopy() { gpuOnly_ = true; }
+  bool HasCpuCopy() const { return !pixels_.empty(); }
+  // Every texture held in GL only reads its pixels back: the context is going away.
+  static void FetchAllCpuCopies();
 
   bool linearFilter = true;
   bool repeat = false;
@@ -40,9 +51,12 @@ class Texture {
 
  private:
   bool Upload() const;
+  // Reads the pixels back from the GL texture (a live context needed).
+  void FetchCpuCopy() const;
 
   int width_, height_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  bool gpuOnly_ = false;
   std::string name_;
   mutable unsigned id_ = 0;
   mutable unsigned generation_ = 0;

@@ -101,7 +101,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, const char* suf
 
 PreferenceDatabase::PreferenceDatabase(std::filesystem::path path, std::string logName,
                                        Binding binding)
-    : path_(std::move(path)), logName_(std::move(logName)), binding_(binding) {}
+    : path_(std::move(path)), logName_(std::move(logName)), binding_(binding), walWatch_(path_) {}
 
 PreferenceDatabase::~PreferenceDatabase() { Close(); }
 
@@ -112,6 +112,7 @@ void PreferenceDatabase::Close() {
   dataVersion_.reset();
   db_.reset();
   lastDataVersion_ = -1;
+  walWatch_.Reset();
 }
 
 void PreferenceDatabase::CreateFolder(const std::filesystem::path& folder) {
@@ -327,6 +328,8 @@ PreferenceDatabase::WriteResult PreferenceDatabase::WriteFailed(const SQLite::Ex
 
 bool PreferenceDatabase::ChangedElsewhere() {
   if (!dataVersion_) return false;
+  // The header is read before SQLite is asked: a commit between the two shows at the next look.
+  if (walWatch_.Unchanged() && lastDataVersion_ >= 0) return false;
   try {
     dataVersion_->reset();
     std::int64_t version = dataVersion_->executeStep() ? dataVersion_->getColumn(0).getInt64() : -1;

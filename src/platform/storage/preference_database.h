@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/storage/wal_index_watch.h"
+
 namespace SQLite {
 class Database;
 class Statement;
@@ -70,7 +72,8 @@ class PreferenceDatabase {
   WriteResult Apply(const std::vector<PreferenceRow>& puts, const std::vector<std::string>& erases,
                     bool eraseAllFirst);
 
-  // True when another connection has committed since the last look (PRAGMA data_version).
+  // True when another connection has committed since the last look (PRAGMA data_version,
+  // asked only when the wal-index shows a commit by anyone since the last look).
   bool ChangedElsewhere();
   // Every stored row, or nullopt when the file cannot be read just now.
   std::optional<std::vector<PreferenceRow>> LoadAll();
@@ -105,6 +108,7 @@ class PreferenceDatabase {
   std::unique_ptr<SQLite::Statement> selectAll_;
   std::unique_ptr<SQLite::Statement> dataVersion_;
   std::int64_t lastDataVersion_ = -1;
+  WalIndexWatch walWatch_;
   bool writeFailing_ = false;  // a failure is logged once until a write succeeds again
   bool expectTable_ = false;  // the file held data when opened: a missing table is worth a warning
 };

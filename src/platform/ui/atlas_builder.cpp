@@ -55,6 +55,8 @@ std::shared_ptr<UIAtlas> AtlasBuilder::Build(const std::string& textureName) con
       Extrude(px, width, placed[i]);
     }
     auto texture = Texture::Create(width, height, std::move(px), textureName);
+    // Megabytes that nothing edits once painted: kept in GL alone after the upload.
+    texture->KeepOnlyGpuCopy();
     return std::make_shared<UIAtlas>(texture, std::move(placed));
   }
   Log::Error("AtlasBuilder: the sprites do not fit in one texture");
