@@ -48,6 +48,9 @@ class GlContext {
   bool SetVsync(bool on);
   void MakeCurrent();
   void Swap();
+  // Wall seconds the last Swap took, the wait for the frame before it included: with a
+  // software rasteriser that is where the main thread waits for the pixels.
+  double LastSwapSeconds() const { return lastSwapSeconds_; }
   // Size of the back buffer in pixels (differs from the window size on high-DPI screens).
   glm::ivec2 DrawableSize() const;
 
@@ -65,6 +68,7 @@ class GlContext {
   void* context_ = nullptr;
   // The last presented frame's fence (a GLsync): the next Swap waits for it.
   void* frameFence_ = nullptr;
+  double lastSwapSeconds_ = 0;
   bool es_ = false;
   std::string prelude_;
   std::string renderer_;

@@ -35,6 +35,8 @@ class Renderer : public EngineSystem {
   void OnRender() override;
 
   bool HasGl() const { return pass_.Ready(); }
+  // The window's context; null for a renderer without GL.
+  GlContext* Context() const { return context_; }
   // Builds every shader variant at once (normally each is built on first use).
   bool BuildAllShaders() { return pass_.Ready() && pass_.BuildAllVariants(); }
   // Back-buffer size in pixels (or the size set for a run without GL).
