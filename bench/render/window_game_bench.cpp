@@ -4,7 +4,9 @@
 //
 //   LP_NUM_THREADS=2 xvfb-run -s "-screen 0 1280x720x24" ./build/bench/render/bench_window_game [seconds]
 //
-// `--offscreen` runs the same drive on SDL's offscreen driver (fixed frames) to compare.
+// `--offscreen` runs the same drive on SDL's offscreen driver (fixed frames) to compare;
+// `--occlusion` turns the renderer's occlusion culling on, `--no-overlap` makes the
+// present wait in the swap before the next frame's update (as before the overlap).
 #include <unistd.h>
 
 #include <chrono>
@@ -51,7 +53,7 @@ std::string DriveScript() {
 
 struct Samples {
   std::vector<double> frame, work, swap;
-  double drawCalls = 0, triangles = 0;
+  double drawCalls = 0, triangles = 0, uiPixels = 0;
   bool done = false;
 };
 
@@ -80,6 +82,7 @@ class FrameRecorder : public engine::EngineSystem {
     if (engine::Renderer* r = engine_.GetSystem<engine::Renderer>()) {
       out_.drawCalls += r->LastFrameStats().drawCalls;
       out_.triangles += r->LastFrameStats().triangles;
+      out_.uiPixels += r->Sprites().DrawnPixelsLastFrame();
     }
   }
 
@@ -130,10 +133,14 @@ double LoadAverage() {
 
 int main(int argc, char** argv) {
   double driveSeconds = 20;
-  bool offscreen = false;
+  bool offscreen = false, occlusion = false, overlap = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--offscreen") == 0)
       offscreen = true;
+    else if (std::strcmp(argv[i], "--occlusion") == 0)
+      occlusion = true;
+    else if (std::strcmp(argv[i], "--no-overlap") == 0)
+      overlap = false;
     else
       driveSeconds = std::atof(argv[i]);
   }
@@ -155,6 +162,10 @@ int main(int argc, char** argv) {
   hooks.install = [&](engine::Engine& engine, const engine::LaunchOptions& o) {
     installed = tarmac::InstallGame(engine, o);
     engine.AddSystem(std::make_unique<FrameRecorder>(engine, samples, 2.0, driveSeconds));
+    if (engine::Renderer* r = engine.GetSystem<engine::Renderer>()) {
+      r->Pass().Occlusion().enabled = occlusion;
+      if (r->Context()) r->Context()->overlapSwap = r->Context()->overlapSwap && overlap;
+    }
   };
   const double loadBefore = LoadAverage();
   int code = 0;
@@ -171,14 +182,15 @@ int main(int argc, char** argv) {
   double total = 0;
   for (double f : samples.frame) total += f;
   const double n = static_cast<double>(samples.frame.size());
-  std::printf("traffic mode, %s, 1280x720, LP_NUM_THREADS=%s: %zu frames over %.1f s\n",
-              offscreen ? "offscreen" : "window", std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-",
+  std::printf("traffic mode, %s%s%s, 1280x720, LP_NUM_THREADS=%s: %zu frames over %.1f s\n",
+              offscreen ? "offscreen" : "window", occlusion ? ", occlusion culling" : "", overlap ? "" : ", no overlap", std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-",
               samples.frame.size(), total / 1000.0);
   std::printf("  fps %.1f (p50 %.1f)\n", 1000.0 * n / total, 1000.0 / tarmac::Percentile(samples.frame, 0.5));
   PrintLine("frame", samples.frame);
   PrintLine("engine tick", samples.work);
   PrintLine("inside the swap", samples.swap);
-  std::printf("  draw calls %.1f, triangles %.0f a frame\n", samples.drawCalls / n, samples.triangles / n);
+  std::printf("  draw calls %.1f, triangles %.0f, UI pixels %.0f a frame\n", samples.drawCalls / n,
+              samples.triangles / n, samples.uiPixels / n);
   std::printf("  load average %.2f before, %.2f after\n", loadBefore, LoadAverage());
   return 0;
 }

@@ -121,6 +121,18 @@ void GlContext::Swap() {
   lastSwapSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+void GlContext::QueueSwap() {
+  SwapQueued();
+  glFlush();
+  swapQueued_ = true;
+}
+
+void GlContext::SwapQueued() {
+  if (!swapQueued_) return;
+  swapQueued_ = false;
+  Swap();
+}
+
 glm::ivec2 GlContext::DrawableSize() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -33,6 +33,7 @@ class Renderer : public EngineSystem {
 
   int order() const override { return ORDER; }
   void OnRender() override;
+  void OnFrameEnd() override;
 
   bool HasGl() const { return pass_.Ready(); }
   // The window's context; null for a renderer without GL.
@@ -80,7 +81,7 @@ class Renderer : public EngineSystem {
   static void Remove(std::vector<T*>& list, T* item);
   void SignInExisting();
   Light* Sun() const;
-  void RenderCamera(Camera& camera, const RenderEnvironment& env, glm::ivec2 screen);
+  void RenderCamera(Camera& camera, const RenderEnvironment& env, glm::ivec2 screen, glm::ivec2 hiddenRows);
 
   Engine& engine_;
   GlContext* context_;

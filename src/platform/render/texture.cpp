@@ -3,14 +3,25 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <atomic>
+
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
 
 namespace engine {
 
+namespace {
+std::atomic<std::uint64_t> g_nextStamp{1};
+}  // namespace
+
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
-    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {
+    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)), stamp_(g_nextStamp++) {
   pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 255);
+}
+
+void Texture::MarkDirty() {
+  dirty_ = true;
+  stamp_ = g_nextStamp++;
 }
 
 Texture::~Texture() { ReleaseGpu(); }

@@ -28,7 +28,10 @@ class Texture {
   const std::string& Name() const { return name_; }
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
   std::vector<std::uint8_t>& MutablePixels() { return pixels_; }
-  void MarkDirty() { dirty_ = true; }
+  void MarkDirty();
+  // Different for every texture and after every MarkDirty: what is worked out from the
+  // pixels (the sprite batch's coverage) can be kept until it changes.
+  std::uint64_t ContentStamp() const { return stamp_; }
 
   bool linearFilter = true;
   bool repeat = false;
@@ -44,6 +47,7 @@ class Texture {
   int width_, height_;
   std::vector<std::uint8_t> pixels_;
   std::string name_;
+  std::uint64_t stamp_;
   mutable unsigned id_ = 0;
   mutable unsigned generation_ = 0;
   mutable bool dirty_ = true;

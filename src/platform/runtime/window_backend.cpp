@@ -33,6 +33,8 @@ class WindowBackend : public RunnerBackend {
     if (o.gles) w.api = GlApi::Es;
     window_ = std::make_unique<SdlWindow>();
     if (!window_->Open(w)) return false;
+    // The game's next update overlaps the rasteriser's work on the frame just drawn.
+    window_->Context()->overlapSwap = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     offscreen_ = offscreen_ || (driver && std::string(driver) == "offscreen");
     window_->InstallRenderer(engine);
