@@ -127,6 +127,7 @@ void SpriteBatch::End() {
 }
 
 glm::ivec2 SpriteBatch::HiddenRows() {
+  if (!coverageCulling) return {0, 0};
   // Rectangles spanning the width from an edge; stacked ones are not joined (the game
   // has one such band, the banner).
   float bottomTop = screenSize_.y, topBottom = 0;
@@ -143,28 +144,33 @@ glm::ivec2 SpriteBatch::HiddenRows() {
 }
 
 void SpriteBatch::CollectDrawn() {
+  if (coverageCulling)
+    CullHidden();
+  else
+    drawn_ = quads_;
+  for (const SpriteQuad& q : drawn_) drawnPixels_ += Area(q);
+}
+
+void SpriteBatch::CullHidden() {
   drawn_.clear();
-  std::vector<size_t> covering;  // quads that may hide what was drawn before them
+  std::vector<size_t> covering;  // quads that hide what was drawn before them
   for (const SpriteQuad& q : quads_) {
     SpriteQuad trimmed = q;
     if (!coverage_->Trim(trimmed)) continue;
     // A large plain panel cut from the atlas's white: without its texture it costs half.
     // Small ones stay in their run of the atlas, where a change of texture costs a draw.
     if (Area(trimmed) >= UNTEXTURED_MIN_PIXELS && coverage_->SamplesWhite(trimmed)) trimmed.texture = nullptr;
+    if (coverage_->Opaque(trimmed)) covering.push_back(drawn_.size());
     drawn_.push_back(trimmed);
   }
-  for (size_t i = 0; i < drawn_.size(); ++i)
-    if (coverage_->Opaque(drawn_[i])) covering.push_back(i);
-  if (!covering.empty()) {
-    size_t kept = 0;
-    for (size_t i = 0; i < drawn_.size(); ++i) {
-      bool hidden = false;
-      for (size_t c : covering) hidden = hidden || (c > i && coverage_->Covers(drawn_[c], drawn_[i]));
-      if (!hidden) drawn_[kept++] = drawn_[i];
-    }
-    drawn_.resize(kept);
+  if (covering.empty()) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < drawn_.size(); ++i) {
+    bool hidden = false;
+    for (size_t c : covering) hidden = hidden || (c > i && coverage_->Covers(drawn_[c], drawn_[i]));
+    if (!hidden) drawn_[kept++] = drawn_[i];
   }
-  for (const SpriteQuad& q : drawn_) drawnPixels_ += Area(q);
+  drawn_.resize(kept);
 }
 
 void SpriteBatch::Flush() {

@@ -64,6 +64,9 @@ class SpriteBatch {
   // The quads of the last frame in drawing order (after End) or queue order (before).
   const std::vector<SpriteQuad>& Quads() const { return quads_; }
   int DrawCallsLastFrame() const { return drawCalls_; }
+  // On (the default), End sends GL only what can change the picture (CollectDrawn);
+  // off, every quad whole, as queued.
+  bool coverageCulling = true;
   // Rows of the screen (bottom, top) that an opaque quad queued since Begin covers
   // from side to side: what is drawn under them before End never shows.
   glm::ivec2 HiddenRows();
@@ -73,8 +76,11 @@ class SpriteBatch {
 
  private:
   void Flush();
-  // The quads as GL gets them: trimmed to what shows, hidden ones left out.
+  // The quads as GL gets them (`drawn_`) and their area.
   void CollectDrawn();
+  // Each quad trimmed to what shows (SpriteCoverage), those wholly hidden under a later
+  // opaque one left out.
+  void CullHidden();
 
   Vec2 screenSize_{1, 1};
   std::vector<SpriteQuad> quads_;
