@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     installed = tarmac::InstallGame(engine, o);
   };
   hooks.demoScript = tarmac::DemoScript();
+  // The backdrop of the consent screen and the menus (#141b24): the window opens in it.
+  hooks.firstFrameColor = engine::Color(0x14 / 255.0f, 0x1b / 255.0f, 0x24 / 255.0f, 1.0f);
   engine::GameRunner runner(std::move(options), std::move(hooks));
   int code = runner.Run();
   return installed ? code : 1;

@@ -18,25 +18,11 @@
 
 #include "ads/admob_universal.h"
 #include "ads/manager_ads.h"
+#include "allocation_counter.h"
 #include "bench_stats.h"
 #include "headless_game.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/core/log.h"
-
-namespace {
-thread_local long t_allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-  ++t_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -70,12 +56,12 @@ int main(int argc, char** argv) {
 
   // The per-frame step with no callback pending: what every frame pays.
   constexpr int CALLS = 2000000;
-  long allocBefore = t_allocations;
+  long allocBefore = AllocationsOnThisThread();
   auto t0 = Clock::now();
   for (int i = 0; i < CALLS; ++i) ads->Update();
   auto t1 = Clock::now();
   std::printf("per-frame step: %.1f ns a frame, %ld allocations in %d frames\n", Ms(t0, t1) * 1e6 / CALLS,
-              t_allocations - allocBefore, CALLS);
+              AllocationsOnThisThread() - allocBefore, CALLS);
 
   // The same game without an ad, for comparison: its own hiccups are not the ads'.
   std::vector<double> baseline, ended;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "bench_stats.h"
 #include "headless_game.h"
 #include "app/manager_scenario_loader.h"
@@ -37,27 +38,12 @@
 #include "vehicle/vehicle_varnel_input.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 template <typename F>
 double CountPerCall(int calls, F fn) {
-  const long before = g_allocations.load();
+  const long before = AllocationsOnAllThreads();
   for (int i = 0; i < calls; ++i) fn();
-  return double(g_allocations.load() - before) / calls;
+  return double(AllocationsOnAllThreads() - before) / calls;
 }
 
 }  // namespace
@@ -77,13 +63,13 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     ms.reserve(frames);
     double speedSum = 0;
-    const long allocBefore = g_allocations.load();
+    const long allocBefore = AllocationsOnAllThreads();
     for (int i = 0; i < frames; ++i) {
       game.PedalUpAndDown(i);
       ms.push_back(game.TimedStep());
       speedSum += std::fabs(gui->carStatus->GetSpeedMSFloat());
     }
-    const double framesAlloc = double(g_allocations.load() - allocBefore) / frames;
+    const double framesAlloc = double(AllocationsOnAllThreads() - allocBefore) / frames;
 
     // The paths on their own, between frames, with the car still driving.
     const double inputAlloc = CountPerCall(1000, [&] { carInput->FixedUpdate(); });

@@ -21,6 +21,7 @@
 #include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "bench_stats.h"
 #include "headless_game.h"
 #include "platform/core/engine.h"
@@ -37,20 +38,6 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 using namespace tarmac;
 using Clock = std::chrono::steady_clock;
 
@@ -62,12 +49,12 @@ struct Run {
 Run Drive(HeadlessGame& game, int frames) {
   Run run;
   run.ms.reserve(frames);
-  const long before = allocations.load();
+  const long before = AllocationsOnAllThreads();
   for (int i = 0; i < frames; ++i) {
     game.PedalUpAndDown(i);
     run.ms.push_back(game.TimedStep());
   }
-  run.allocationsPerFrame = double(allocations.load() - before) / frames;
+  run.allocationsPerFrame = double(AllocationsOnAllThreads() - before) / frames;
   return run;
 }
 
@@ -152,9 +139,9 @@ int main(int argc, char** argv) {
         }
       }
       game.PedalUpAndDown(i % 600);
-      const long before = allocations.load();
+      const long before = AllocationsOnAllThreads();
       flying.ms.push_back(game.TimedStep());
-      if (i % 90 != 0) allocationsFlying += allocations.load() - before;
+      if (i % 90 != 0) allocationsFlying += AllocationsOnAllThreads() - before;
     }
     flying.allocationsPerFrame = double(allocationsFlying) / frames;
     auto* manager = e.FindObjectOfType<engine::TrafficManager>();
@@ -186,16 +173,16 @@ int main(int argc, char** argv) {
     // A lap running, as after the first gate.
     Checkpoints::current->OnWaypointReached.Raise(0);
     constexpr int CALLS = 100000;
-    long before = allocations.load();
+    long before = AllocationsOnAllThreads();
     auto t0 = Clock::now();
     for (int i = 0; i < CALLS; ++i) arrow->LateUpdate();
     const double arrowUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / CALLS;
-    const long arrowAllocs = allocations.load() - before;
-    before = allocations.load();
+    const long arrowAllocs = AllocationsOnAllThreads() - before;
+    before = AllocationsOnAllThreads();
     t0 = Clock::now();
     for (int i = 0; i < CALLS; ++i) timer->Update();
     const double timerUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / CALLS;
-    const long timerAllocs = allocations.load() - before;
+    const long timerAllocs = AllocationsOnAllThreads() - before;
     std::printf("bench_props: checkpoint course, %d calls each\n", CALLS);
     std::printf("  arrow late update            %.3f us per frame, %ld allocations in %d frames\n", arrowUs, arrowAllocs,
                 CALLS);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "headless_game.h"
 #include "app/manager_scenario_loader.h"
 #include "menus/manager_game_menu.h"
@@ -35,29 +36,6 @@
 #include "platform/ui/ui_system.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_drive.h"
-
-namespace {
-// Per thread: the figures read the main thread's.
-thread_local long t_allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-  ++t_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++t_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,20 +62,20 @@ Figures Measure(engine::Engine& e, int frames, const std::function<void()>& game
   long layoutAlloc = 0, drawAlloc = 0, endAlloc = 0;
   for (int i = 0; i < frames; ++i) {
     gameFrame();
-    long a0 = t_allocations;
+    long a0 = AllocationsOnThisThread();
     auto t0 = Clock::now();
     ui.OnFrameBegin();
     if (routed) routed();
     ui.OnLateFrame();
     auto t1 = Clock::now();
-    long a1 = t_allocations;
+    long a1 = AllocationsOnThisThread();
     batch.Begin(ui.screenSize());
     ui.Draw(batch);
     auto t2 = Clock::now();
-    long a2 = t_allocations;
+    long a2 = AllocationsOnThisThread();
     batch.End();
     auto t3 = Clock::now();
-    long a3 = t_allocations;
+    long a3 = AllocationsOnThisThread();
     if (i < 5) continue;  // buffers grow to size in the first frames
     layout.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     draw.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());

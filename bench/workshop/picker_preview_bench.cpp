@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "allocation_counter.h"
 #include "app/manager_scenario_loader.h"
 #include "headless_game.h"
 #include "menus/gui_workshop.h"
@@ -17,27 +18,12 @@
 #include "platform/core/log.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 template <typename F>
 double CountPerCall(int calls, F fn) {
-  const long before = g_allocations.load();
+  const long before = AllocationsOnAllThreads();
   for (int i = 0; i < calls; ++i) fn(i);
-  return double(g_allocations.load() - before) / calls;
+  return double(AllocationsOnAllThreads() - before) / calls;
 }
 
 }  // namespace

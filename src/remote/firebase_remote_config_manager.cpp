@@ -7,6 +7,7 @@
 #include "ads/manager_ads.h"
 #include "game_base/consent.h"
 #include "game_base/promo_target.h"
+#include "game_base/remote_popup_target.h"
 #include "game_base/title_settings_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -24,6 +25,15 @@ FirebaseData FirebaseRemoteConfigManager::fetchedData;
 engine::Event<const FirebaseData&> FirebaseRemoteConfigManager::OnRemoteFileRead;
 
 namespace {
+
+// The promotion pop-up lives in the menus, above this module: it gets the values through
+// its upward link each time a record was parsed.
+void HandToPopup(const FirebaseData& d) {
+  RemotePopupTarget* popup = RemotePopupTarget::Find();
+  if (!popup) return;
+  popup->SetCrossPromoRemoteValues({d.crosspromo_enabled, d.crosspromo_constantly_show, d.crosspromo_description,
+                                    d.crosspromo_image_id, d.crosspromo_link});
+}
 
 std::string ParseError(const char* key, const std::string& why) {
   return std::string("Error al parsear el parametro ") + key + " " + why;
@@ -246,6 +256,7 @@ void FirebaseRemoteConfigManager::ParseJSON() {
   fetchedData.crosspromo_enabled = BoolOr(c.crosspromo_enabled, false, "crosspromo_enabled");
   fetchedData.crosspromo_constantly_show = BoolOr(c.crosspromo_constantly_show, false, "crosspromo_constantly_show");
   fetchedData.crosspromo_image_id = IntOr(c.crosspromo_image_id, 0, "crosspromo_image_id");
+  HandToPopup(fetchedData);
   OnRemoteFileRead(fetchedData);
 }
 

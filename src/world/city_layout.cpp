@@ -19,6 +19,7 @@ namespace {
 constexpr float FLOOR_HEIGHT = 3.2f;
 constexpr float LAMP_SPACING = 26.0f;
 constexpr float CORNER_CLEARANCE = 9.0f;
+constexpr float SIGN_BEFORE_CORNER = 3.0f;
 
 const Color OLD_TOWN[] = {{0.93f, 0.84f, 0.66f, 1}, {0.86f, 0.55f, 0.40f, 1}, {0.95f, 0.90f, 0.80f, 1},
                           {0.80f, 0.66f, 0.50f, 1}, {0.91f, 0.72f, 0.52f, 1}, {0.74f, 0.50f, 0.42f, 1},
@@ -137,6 +138,17 @@ void AddBuildings(CityPlan& plan, const CityPlan::Block& block) {
     }
 }
 
+// Where the lamps of a pavement edge `len` long stand: the first one's distance from the
+// edge's start and how many there are, LAMP_SPACING apart.
+struct LampRow {
+  float start;
+  int slots;
+};
+LampRow LampSlots(float len) {
+  const int slots = int((len - 2 * CORNER_CLEARANCE) / LAMP_SPACING) + 1;
+  return {(len - (slots - 1) * LAMP_SPACING) * 0.5f, slots};
+}
+
 // Lamps, benches, bins, bollards and trees along one pavement edge from `a` to `b`;
 // `toRoad` points from the pavement to the road.
 void FurnishEdge(CityPlan& plan, Vec3 a, Vec3 b, Vec3 toRoad, bool lamps, WorldRandom& rng) {
@@ -147,8 +159,7 @@ void FurnishEdge(CityPlan& plan, Vec3 a, Vec3 b, Vec3 toRoad, bool lamps, WorldR
   along /= len;
   const float yawRoad = engine::HeadingDeg(toRoad);
   auto at = [&](float s, float fromKerb) { return a + along * s - toRoad * fromKerb + Vec3(0, 0.15f, 0); };
-  int slots = int((len - 2 * CORNER_CLEARANCE) / LAMP_SPACING) + 1;
-  float start = (len - (slots - 1) * LAMP_SPACING) * 0.5f;
+  const auto [start, slots] = LampSlots(len);
   for (int k = 0; k < slots; ++k) {
     float s = start + k * LAMP_SPACING;
     if (lamps) plan.props.push_back({Kind::Lamp, at(s, 0.6f), yawRoad});
@@ -166,6 +177,31 @@ void FurnishEdge(CityPlan& plan, Vec3 a, Vec3 b, Vec3 toRoad, bool lamps, WorldR
   plan.props.push_back({Kind::Bollard, at(1.6f, 0.45f), yawRoad});
 }
 
+// The signs and cones of one pavement edge (its own dice, so that the older furniture
+// stands where it always stood): a speed-limit sign by the kerb a few metres before the
+// junction that the traffic on the near lane drives to, facing that traffic; now and then
+// a row of cones along the kerb between two lamps, pavement works.
+void SignAndConesOnEdge(CityPlan& plan, Vec3 a, Vec3 b, Vec3 toRoad, WorldRandom& rng) {
+  Vec3 along = b - a;
+  const float len = glm::length(along);
+  if (len < 2 * CORNER_CLEARANCE) return;
+  along /= len;
+  auto at = [&](float s, float fromKerb) { return a + along * s - toRoad * fromKerb + Vec3(0, 0.15f, 0); };
+  // Traffic keeps right: the near lane runs with the pavement on its right-hand side.
+  const Vec3 traffic(toRoad.z, 0, -toRoad.x);
+  if (rng.Chance(0.5f)) {
+    const bool towardB = glm::dot(traffic, along) > 0;
+    const float s = towardB ? len - SIGN_BEFORE_CORNER : SIGN_BEFORE_CORNER;
+    plan.props.push_back({Kind::Sign, at(s, 0.5f), engine::HeadingDeg(-traffic)});
+  }
+  if (rng.Chance(0.1f)) {
+    const auto [start, slots] = LampSlots(len);
+    const float mid = start + LAMP_SPACING * (rng.Below(std::max(1, slots - 1)) + 0.25f);
+    for (int k = 0; k < 4; ++k)
+      plan.props.push_back({Kind::Cone, at(mid + 1.5f * (k - 1.5f), rng.Range(0.45f, 0.6f)), rng.Range(0.0f, 360.0f)});
+  }
+}
+
 void FurnishBlock(CityPlan& plan, const CityPlan::Block& blk) {
   WorldRandom rng(WorldRandom::Hash(plan.params.seed, blk.i * 31 + 7, blk.j * 17 + 3));
   // Lamps stand on the north and east pavements of each block, so each street is lit
@@ -174,6 +210,11 @@ void FurnishBlock(CityPlan& plan, const CityPlan::Block& blk) {
   FurnishEdge(plan, {blk.x1, 0, blk.z0}, {blk.x1, 0, blk.z1}, {1, 0, 0}, true, rng);
   FurnishEdge(plan, {blk.x0, 0, blk.z0}, {blk.x1, 0, blk.z0}, {0, 0, -1}, false, rng);
   FurnishEdge(plan, {blk.x0, 0, blk.z0}, {blk.x0, 0, blk.z1}, {-1, 0, 0}, false, rng);
+  WorldRandom roadside(WorldRandom::Hash(plan.params.seed, blk.i * 31 + 1009, blk.j * 17 + 2003));
+  SignAndConesOnEdge(plan, {blk.x0, 0, blk.z1}, {blk.x1, 0, blk.z1}, {0, 0, 1}, roadside);
+  SignAndConesOnEdge(plan, {blk.x1, 0, blk.z0}, {blk.x1, 0, blk.z1}, {1, 0, 0}, roadside);
+  SignAndConesOnEdge(plan, {blk.x0, 0, blk.z0}, {blk.x1, 0, blk.z0}, {0, 0, -1}, roadside);
+  SignAndConesOnEdge(plan, {blk.x0, 0, blk.z0}, {blk.x0, 0, blk.z1}, {-1, 0, 0}, roadside);
   if (blk.kind != CityPlan::BlockKind::Open) return;
   // A plaza: fence runs along two sides, a few trees, a hoarding at a corner.
   const float sw = plan.params.sidewalkWidth;
@@ -236,6 +277,7 @@ const char* PropModelName(CityPlan::PropKind kind) {
     case Kind::Bin: return "prop/bin";
     case Kind::Bollard: return "prop/bollard";
     case Kind::Fence: return "prop/fence";
+    case Kind::Sign: return "prop/street_sign";
     default: return "prop/traffic_cone";
   }
 }

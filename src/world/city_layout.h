@@ -74,7 +74,7 @@ struct CityPlan {
     bool tunnel = false;
     bool exit = false;  // runs from the city to the zone's edge
   };
-  enum class PropKind { Lamp, Bench, Bin, Bollard, Fence, Count };
+  enum class PropKind { Lamp, Bench, Bin, Bollard, Fence, Cone, Sign, Count };
   struct Prop {
     PropKind kind;
     engine::Vec3 position;

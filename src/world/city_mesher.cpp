@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/render/mesh_builder.h"
 #include "platform/render/model_library.h"
@@ -201,7 +202,9 @@ void AddTunnel(engine::MeshBuilder& solid, engine::MeshBuilder& ground, engine::
 void AddProps(GeneratedContent& out, const CityPlan& plan) {
   static const char* TEMPLATES[] = {"templates/props/street_lamp.json", "templates/props/bench.json",
                                     "templates/props/bin.json", "templates/props/bollard.json",
-                                    "templates/props/fence.json"};
+                                    "templates/props/fence.json",       "templates/props/traffic_cone.json",
+                                    "templates/props/street_sign.json"};
+  static_assert(std::size(TEMPLATES) == std::size_t(CityPlan::PropKind::Count));
   for (const CityPlan::Prop& prop : plan.props) {
     PlacedObject o;
     o.position = prop.position;

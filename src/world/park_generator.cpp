@@ -95,6 +95,21 @@ WorldGenerator::Job ParkGenerator::MakeJob() {
                                "templates/props/bin.json", "", "", ""});
       }
     }
+    // At each of the four entrances a no-vehicles sign beside the path, facing the street;
+    // one of the paths is closed off by a row of cones.
+    const Vec3 outward[] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+    const int closed = rng.Below(4);
+    for (int e = 0; e < 4; ++e) {
+      const Vec3 dir = outward[e], across(dir.z, 0, -dir.x);
+      const float reach = dir.x != 0 ? sx * 0.5f : sz * 0.5f;
+      const Vec3 mouth = Vec3(c.x, p.groundY, c.z) + dir * (reach - 0.8f);
+      out.objects.push_back(
+          {"", mouth + across * 2.6f, engine::HeadingDeg(dir), "templates/props/no_vehicles_sign.json", "", "", ""});
+      if (e != closed) continue;
+      for (int k = 0; k < 3; ++k)
+        out.objects.push_back({"", mouth - dir * 1.5f + across * (1.1f * (k - 1)), rng.Range(0.0f, 360.0f),
+                               "templates/props/traffic_cone.json", "", "", ""});
+    }
     batch.BuildInto(out);
     return out;
   };

@@ -2,6 +2,7 @@
 // along +Z (a lamp's arm and a bench's seat face the road when +Z points at it).
 #include "world/prop_models.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/mesh_builder.h"
@@ -71,10 +72,73 @@ engine::MeshData Fence() {
   return b.Finish();
 }
 
+// A band of a cone's side between two heights, narrowing from r0 to r1.
+void Frustum(engine::MeshBuilder& b, float y0, float r0, float y1, float r1, int segments, const Color& color) {
+  constexpr float TAU = 6.2831853f;
+  const float slope = (r0 - r1) / std::max(y1 - y0, 0.01f);
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = TAU * i / segments, a1 = TAU * (i + 1) / segments, am = (a0 + a1) * 0.5f;
+    auto at = [](float a, float y, float r) { return Vec3(r * std::sin(a), y, r * std::cos(a)); };
+    b.Quad(at(a0, y0, r0), at(a1, y0, r0), at(a1, y1, r1), at(a0, y1, r1), color,
+           Vec3(std::sin(am), slope, std::cos(am)));
+  }
+}
+
+// A road cone on its square rubber foot: orange with two white reflective bands.
 engine::MeshData TrafficCone() {
   engine::MeshBuilder b;
-  b.Box(Vec3(0, 0.02f, 0), Vec3(0.4f, 0.04f, 0.4f), Color(0.9f, 0.35f, 0.05f, 1));
-  b.Cone(Vec3(0, 0.04f, 0), 0.15f, 0.7f, 8, Color(0.95f, 0.42f, 0.08f, 1));
+  const Color orange(0.95f, 0.42f, 0.08f, 1), white(0.96f, 0.96f, 0.94f, 1);
+  b.Box(Vec3(0, 0.02f, 0), Vec3(0.4f, 0.04f, 0.4f), Color(0.16f, 0.16f, 0.17f, 1), 0, true);
+  // Heights and radii of the side's bands from the foot to the tip.
+  const float ys[] = {0.04f, 0.3f, 0.4f, 0.5f, 0.58f, 0.72f};
+  const Color* colors[] = {&orange, &white, &orange, &white, &orange};
+  auto radius = [](float y) { return 0.16f - (y - 0.04f) * (0.16f - 0.03f) / (0.72f - 0.04f); };
+  for (int k = 0; k < 5; ++k) Frustum(b, ys[k], radius(ys[k]), ys[k + 1], radius(ys[k + 1]), 8, *colors[k]);
+  b.Cone(Vec3(0, 0.72f, 0), 0.03f, 0.02f, 8, orange, false);
+  return b.Finish();
+}
+
+// A flat disc around `centre` in the x-y plane, facing +Z (`facing` 1) or -Z (-1).
+void Disc(engine::MeshBuilder& b, Vec3 centre, float radius, int segments, const Color& color, float facing) {
+  constexpr float TAU = 6.2831853f;
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = TAU * i / segments, a1 = TAU * (i + 1) / segments;
+    b.Tri(centre, centre + Vec3(radius * std::sin(a0), radius * std::cos(a0), 0),
+          centre + Vec3(radius * std::sin(a1), radius * std::cos(a1), 0), color, Vec3(0, 0, facing));
+  }
+}
+
+// One digit as a seven-segment figure of thin boxes on a sign's face, `segments` the lit
+// ones (bit 0 top, then top right, bottom right, bottom, bottom left, top left, middle).
+// Right is as a reader in front of the face sees it: toward -X.
+void SignDigit(engine::MeshBuilder& b, Vec3 centre, int segments, const Color& color) {
+  const float w = 0.11f, h = 0.2f, s = 0.032f, d = 0.008f;
+  const float right = -(w / 2 - s / 2);
+  const Vec3 across(w, s, d), down(s, h * 0.5f, d);
+  const Vec3 at[] = {{0, h / 2 - s / 2, 0}, {right, h / 4, 0},  {right, -h / 4, 0}, {0, -h / 2 + s / 2, 0},
+                     {-right, -h / 4, 0},   {-right, h / 4, 0}, {0, 0, 0}};
+  for (int k = 0; k < 7; ++k)
+    if (segments & (1 << k)) b.Box(centre + at[k], k == 0 || k == 3 || k == 6 ? across : down, color, 0, true);
+}
+
+// A round sign on a pole, its face along +Z: a red-rimmed white disc, reading 30 (a speed
+// limit) or blank (no vehicles).
+engine::MeshData RoundSign(bool speedLimit) {
+  engine::MeshBuilder b;
+  const Color red(0.82f, 0.1f, 0.1f, 1), white(0.97f, 0.97f, 0.95f, 1), ink(0.08f, 0.08f, 0.1f, 1);
+  const float y = 2.25f, r = 0.32f;
+  b.Cylinder(Vec3(0), 0.035f, y + 0.3f, 6, METAL);
+  b.Box(Vec3(0, y, 0.035f), Vec3(0.09f, 0.14f, 0.04f), DARK_METAL, 0, true);
+  // The plate: a rim of some thickness, the white face in front, the bare metal behind.
+  engine::MeshBuilder plate;
+  plate.Cylinder(Vec3(0), r, 0.025f, 14, red);
+  b.Append(plate.Finish(), glm::rotate(glm::translate(Mat4(1), Vec3(0, y, 0.055f)), glm::radians(90.0f), Vec3(1, 0, 0)));
+  Disc(b, Vec3(0, y, 0.055f), r, 14, METAL, -1);
+  Disc(b, Vec3(0, y, 0.083f), r * 0.78f, 14, white, 1);
+  if (speedLimit) {
+    SignDigit(b, Vec3(0.068f, y, 0.086f), 0b1001111, ink);   // 3
+    SignDigit(b, Vec3(-0.068f, y, 0.086f), 0b0111111, ink);  // 0
+  }
   return b.Finish();
 }
 
@@ -147,34 +211,40 @@ engine::MeshData Rock() {
   return b.Finish();
 }
 
-// The guiding arrow of the checkpoint course, pointing along +Z.
+// The guiding arrow of the checkpoint course, pointing along +Z: a flat arrow in the x-z
+// plane crossed by the same arrow standing upright, so that it reads as an arrow from
+// above and behind and also when it points to the side (the flat one alone is then seen
+// edge-on, a bar).
 engine::MeshData Arrow() {
   engine::MeshBuilder b;
   const Color body(0.98f, 0.78f, 0.1f, 1), side(0.85f, 0.55f, 0.05f, 1);
   const float t = 0.12f;  // thickness
-  std::vector<Vec2> outline = {{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, -0.28f}, {0.55f, 0.0f},
-                               {0.1f, 0.28f},  {0.1f, 0.1f},  {-0.5f, 0.1f}};
-  // Flat arrow in the x-z plane: top, bottom and the rim.
-  Vec2 c(-0.05f, 0);
-  for (size_t i = 0; i < outline.size(); ++i) {
-    Vec2 a = outline[i], n = outline[(i + 1) % outline.size()];
-    Vec3 a0(a.y, -t / 2, a.x), a1(a.y, t / 2, a.x), n0(n.y, -t / 2, n.x), n1(n.y, t / 2, n.x);
-    Vec2 e = n - a;
-    Vec3 out(-e.x, 0, e.y);
-    Vec2 mid = (a + n) * 0.5f - c;
-    if (glm::dot(Vec2(out.z, out.x), mid) < 0) out = -out;
-    b.Quad(a0, n0, n1, a1, side, out);
-  }
-  // Top and bottom: the shaft and the head as separate convex pieces.
-  auto flat = [&](std::vector<Vec2> poly, float y, float up) {
-    for (size_t i = 1; i + 1 < poly.size(); ++i)
-      b.Tri(Vec3(poly[0].y, y, poly[0].x), Vec3(poly[i].y, y, poly[i].x), Vec3(poly[i + 1].y, y, poly[i + 1].x), body,
-            Vec3(0, up, 0));
+  const std::vector<Vec2> outline = {{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, -0.28f}, {0.55f, 0.0f},
+                                     {0.1f, 0.28f},  {0.1f, 0.1f},  {-0.5f, 0.1f}};
+  // One plate: `at(along, across, through)` places the outline's plane in the model.
+  auto plate = [&](auto at, float scale) {
+    const float h = t / 2;
+    const Vec2 c(-0.05f, 0);
+    for (size_t i = 0; i < outline.size(); ++i) {
+      const Vec2 a = outline[i] * scale, n = outline[(i + 1) % outline.size()] * scale;
+      const Vec2 e = n - a, mid = (a + n) * 0.5f - c * scale;
+      Vec2 out(e.y, -e.x);
+      if (glm::dot(out, mid) < 0) out = -out;
+      b.Quad(at(a.x, a.y, -h), at(n.x, n.y, -h), at(n.x, n.y, h), at(a.x, a.y, h), side, at(out.x, out.y, 0));
+    }
+    // The faces: the shaft and the head as separate convex pieces.
+    auto flat = [&](std::vector<Vec2> poly, float w) {
+      for (size_t i = 1; i + 1 < poly.size(); ++i)
+        b.Tri(at(poly[0].x * scale, poly[0].y * scale, w), at(poly[i].x * scale, poly[i].y * scale, w),
+              at(poly[i + 1].x * scale, poly[i + 1].y * scale, w), body, at(0, 0, w));
+    };
+    for (float w : {h, -h}) {
+      flat({{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, 0.1f}, {-0.5f, 0.1f}}, w);
+      flat({{0.1f, -0.28f}, {0.55f, 0.0f}, {0.1f, 0.28f}}, w);
+    }
   };
-  for (float up : {1.0f, -1.0f}) {
-    flat({{-0.5f, -0.1f}, {0.1f, -0.1f}, {0.1f, 0.1f}, {-0.5f, 0.1f}}, up * t / 2, up);
-    flat({{0.1f, -0.28f}, {0.55f, 0.0f}, {0.1f, 0.28f}}, up * t / 2, up);
-  }
+  plate([](float along, float across, float through) { return Vec3(across, through, along); }, 1.0f);
+  plate([](float along, float across, float through) { return Vec3(through, across, along); }, 0.8f);
   return b.Finish();
 }
 
@@ -229,6 +299,8 @@ void AddPropModels(engine::ModelLibrary& lib) {
   lib.Add("prop/bollard", Bollard);
   lib.Add("prop/fence", Fence);
   lib.Add("prop/traffic_cone", TrafficCone);
+  lib.Add("prop/street_sign", [] { return RoundSign(true); });
+  lib.Add("prop/no_vehicles_sign", [] { return RoundSign(false); });
   for (int i = 0; i < 3; ++i) lib.Add("prop/hoarding_" + std::to_string(i), [i] { return Hoarding(i); });
   lib.Add("tree/conifer", [] { return Conifer(9.0f, Color(0.2f, 0.42f, 0.24f, 1)); });
   lib.Add("tree/conifer_dark", [] { return Conifer(12.0f, Color(0.14f, 0.33f, 0.2f, 1)); });

@@ -83,6 +83,20 @@ TEST(AdDispatcherTest, ThreadedRunsJobsInDueOrderOffTheCallersThread) {
   for (auto id : threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
+// Posts that grow the queue while its thread waits for the earliest job: the wait must
+// not hold on to the queue's storage (the sanitizer pass sees a use after free if it does).
+TEST(AdDispatcherTest, PostsWhileTheThreadWaitsKeepTheEarliestDue) {
+  std::atomic<int> ran{0};
+  {
+    ThreadedAdDispatcher d;
+    d.Post(0.05, [&] { ++ran; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 2000; ++i) d.Post(0.06 + i * 1e-5, [&] { ++ran; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  EXPECT_EQ(ran.load(), 2001);
+}
+
 TEST(AdDispatcherTest, ManualRunsOnlyWhatIsDue) {
   ManualAdDispatcher d;
   std::vector<int> ran;

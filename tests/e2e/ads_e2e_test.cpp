@@ -41,13 +41,7 @@ class AdsE2ETest : public ::testing::Test {
         dir.path(), ScriptedGame::Options{.consentGiven = true, .adNetworks = std::move(adNetworks)});
     game->engine().app().SetDevelopmentBuild(dev);
     ASSERT_TRUE(game->WaitForScene(1));
-    ASSERT_TRUE(game->DriveFromMenu("BtFreeMode"));
-    Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
-    bool done = false;
-    loader->OnGameSceneLoaded.Add([&done] { done = true; }, this);
-    ASSERT_TRUE(game->StepUntil([&] { return done; }, 3000));
-    loader->OnGameSceneLoaded.RemoveOwner(this);
-    game->Step(3);
+    ASSERT_TRUE(game->DriveUntilSetUp("BtFreeMode"));
     ads = Manager_Ads::instance();
     menu = Manager_GameMenu::instance();
     ASSERT_TRUE(ads && menu && ads->Admob && ads->ironSource && ads->AdsTime);

@@ -41,13 +41,7 @@ class PauseMenuTest : public ::testing::Test {
     game = std::make_unique<ScriptedGame>(dir.path(),
                                           ScriptedGame::Options{.consentGiven = true, .physics = withPhysics});
     ASSERT_TRUE(game->WaitForScene(1));
-    ASSERT_TRUE(game->DriveFromMenu(modeButton));
-    Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
-    bool done = false;
-    loader->OnGameSceneLoaded.Add([&done] { done = true; }, this);
-    ASSERT_TRUE(game->StepUntil([&] { return done; }, 3000)) << "the game set-up never ended";
-    loader->OnGameSceneLoaded.RemoveOwner(this);
-    game->Step(3);
+    ASSERT_TRUE(game->DriveUntilSetUp(modeButton)) << "the game set-up never ended";
     menu = Manager_GameMenu::instance();
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->guiGameMenu.Get(), nullptr) << "the game scene has no pause screen";

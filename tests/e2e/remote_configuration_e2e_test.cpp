@@ -5,6 +5,7 @@
 #include "ads/data_ads.h"
 #include "game_base/encryptation.h"
 #include "game_base/title_settings_loader.h"
+#include "menus/manager_cross_promotion.h"
 #include "net/loopback_fakes.h"
 #include "platform/storage/preferences.h"
 #include "remote/firebase_remote_config_manager.h"
@@ -43,7 +44,7 @@ bool RealTimeUntil(ScriptedGame& game, F done) {
 TEST(RemoteConfigurationE2E, FirstStartFetchesBothDocumentsASecondStartRequestsNoFileAgain) {
   FakeCloud cloud;
   AsTitle0(cloud);
-  cloud.configEntries = {{"ConfigJSON", R"({"simu_configure_info":[{"delay_action_phase_ads":"90","admob_consecutive_ads":"2","crosspromo_enabled":"true"}]})"}};
+  cloud.configEntries = {{"ConfigJSON", R"({"simu_configure_info":[{"delay_action_phase_ads":"90","admob_consecutive_ads":"2","crosspromo_enabled":"true","crosspromo_description":"Try our trucks","crosspromo_image_id":"1"}]})"}};
   cloud.Start();
   TempDataDir data;
   {
@@ -62,6 +63,12 @@ TEST(RemoteConfigurationE2E, FirstStartFetchesBothDocumentsASecondStartRequestsN
     EXPECT_FLOAT_EQ(ads->actionPhaseDelay, 90.0f);
     EXPECT_EQ(ads->admobConsecutiveAds, 2);
     EXPECT_TRUE(FirebaseRemoteConfigManager::fetchedData.crosspromo_enabled);
+    // The menus' pop-up got the same values, not only the record.
+    ASSERT_NE(Manager_CrossPromotion::instance(), nullptr);
+    const CrossPromoRemoteValues& popup = Manager_CrossPromotion::instance()->remotePopup();
+    EXPECT_TRUE(popup.crosspromo_enabled);
+    EXPECT_EQ(popup.crosspromo_description, "Try our trucks");
+    EXPECT_EQ(popup.crosspromo_image_id, 1);
     EXPECT_EQ(cloud.signatureErrors, 0);
     EXPECT_EQ(cloud.shapeErrors, 0);
     EXPECT_NE(cloud.eventBodies[0].find("remote_config_status"), std::string::npos);

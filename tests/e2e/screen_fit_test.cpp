@@ -64,6 +64,34 @@ std::vector<std::string> Misfits(engine::Engine& engine, ScreenSize screen, cons
   return out;
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.xMax() - SLACK && b.x < a.xMax() - SLACK && a.y < b.yMax() - SLACK && b.y < a.yMax() - SLACK;
+}
+
+// The HUD's odometer, with a long distance on it, against the driver-aid toggles under
+// it: its block and every figure in it clear of each toggle, the figures clear of each
+// other.
+std::vector<std::string> OdometerOverlaps(ScriptedGame& game, const std::string& where) {
+  std::vector<std::string> out;
+  engine::GameObject* odometer = game.Find("Odometer");
+  if (!odometer) return {where + ": no odometer on the HUD"};
+  game.Find("LbOdometer")->GetComponent<engine::UILabel>()->text = "99999.9";
+  game.Step(2);
+  std::vector<engine::UIWidget*> parts = {odometer->GetComponent<engine::UIWidget>()};
+  for (const char* name : {"LbOdometerCaption", "LbOdometer", "LbOdometerUnit"})
+    parts.push_back(game.Find(name)->GetComponent<engine::UIWidget>());
+  for (const char* aid : {"TgABS", "TgTC", "TgESP"}) {
+    const engine::Rect toggle = game.Find(aid)->GetComponent<engine::UIWidget>()->screenRect();
+    for (engine::UIWidget* part : parts)
+      if (Overlap(part->screenRect(), toggle)) out.push_back(where + ": " + part->gameObject()->name() + " over " + aid);
+  }
+  for (size_t i = 1; i < parts.size(); ++i)
+    for (size_t j = i + 1; j < parts.size(); ++j)
+      if (Overlap(parts[i]->screenRect(), parts[j]->screenRect()))
+        out.push_back(where + ": " + parts[i]->gameObject()->name() + " over " + parts[j]->gameObject()->name());
+  return out;
+}
+
 class ScreenFitTest : public ::testing::TestWithParam<ScreenSize> {
  protected:
   void Check(ScriptedGame& game, const std::string& where) {
@@ -97,6 +125,7 @@ TEST_P(ScreenFitTest, EveryScreenFits) {
   Check(game, "loading");
   ASSERT_TRUE(game.StepUntil([&] { return game.Find("GameLoadingScreen") == nullptr; }));
   Check(game, "driving");
+  for (const std::string& overlap : OdometerOverlaps(game, "driving")) ADD_FAILURE() << overlap;
   game.Play("0 click BtPause\n");
   Check(game, "pause");
   EXPECT_EQ(screensChecked, 7);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/game_install.h"
+#include "app/manager_scenario_loader.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/input_script.h"
@@ -81,6 +82,18 @@ bool ScriptedGame::DriveFromMenu(const std::string& modeButton) {
   Step(2);
   Play("0 click BtDrive\n+0.2 click " + modeButton + "\n", 0);
   return WaitForScene(GAME_SCENE);
+}
+
+bool ScriptedGame::DriveUntilSetUp(const std::string& modeButton) {
+  if (!DriveFromMenu(modeButton)) return false;
+  Manager_ScenarioLoader* loader = Manager_ScenarioLoader::instance();
+  if (!loader) return false;
+  bool done = false;
+  loader->OnGameSceneLoaded.Add([&done] { done = true; }, this);
+  const bool setUp = StepUntil([&] { return done; }, 3000);
+  loader->OnGameSceneLoaded.RemoveOwner(this);
+  if (setUp) Step(3);
+  return setUp;
 }
 
 }  // namespace tarmac::e2e

@@ -65,6 +65,9 @@ class ScriptedGame {
   // From the main menu: the drive button, then `modeButton` (BtFreeMode, BtTrafficMode,
   // BtCheckpointMode), until the game scene is active.
   bool DriveFromMenu(const std::string& modeButton);
+  // DriveFromMenu, then frames until the game set-up is done (the car and the camera
+  // ready), and three more.
+  bool DriveUntilSetUp(const std::string& modeButton);
 
   int ActiveSceneIndex() { return engine().scenes().GetActiveScene().buildIndex(); }
   engine::GameObject* Find(const std::string& name) { return engine().Find(name); }

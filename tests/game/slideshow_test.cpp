@@ -108,6 +108,20 @@ TEST_F(SlideshowTest, HoldingStopsTheCarouselAndItGoesOnFromTheCardTheFingerLeft
   EXPECT_NEAR(got[0].first, 2.0, 0.05);
 }
 
+TEST_F(SlideshowTest, ACarouselLeftAloneComesToRestAndATouchStartsItAgain) {
+  Carousel(4)->restAfterSeconds = 3.5f;
+  t.Step();
+  auto got = RecordCentrings(6.05);
+  ASSERT_EQ(got.size(), 2u) << "slides at 2 and 3 s, none once 3.5 s have passed";
+  EXPECT_EQ(got[1].second, "Card2");
+  EXPECT_FALSE(show->isCarouselPlaying);
+  show->OnElementPress();
+  show->OnElementRelease();
+  got = RecordCentrings(2.05);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].second, "Card3") << "on from the card it rested on";
+}
+
 TEST_F(SlideshowTest, ACarouselOverAnEmptyGridSkipsItsSlidesWithOneWarning) {
   Carousel(0);
   t.StepSeconds(5);

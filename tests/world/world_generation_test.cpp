@@ -3,6 +3,8 @@
 // the land and the roads outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "world/city_layout.h"
@@ -64,6 +66,58 @@ TEST(WorldGeneration, JunctionsConnectEveryArmButBackTheWayTheCarCame) {
   EXPECT_EQ(connectors, 12);
   for (const engine::Lane& lane : g->lanes)
     for (int next : lane.successors) EXPECT_LT(glm::length(lane.points.back() - g->lanes[next].points.front()), 1e-3f);
+}
+
+// The street signs stand on the pavement a few metres before the junction that the near
+// lane's traffic drives to, on that traffic's right, facing it; the cones keep to the
+// pavement too. Checked against the lanes the traffic drives.
+TEST(WorldGeneration, StreetSignsFaceTheTrafficBeforeAJunctionAndConesStayOffTheRoad) {
+  CityParams p;
+  p.seed = 7;
+  CityPlan plan = PlanCity(p);
+  LaneGraphBuilder builder;
+  builder.AddCity(plan);
+  auto g = builder.Finish();
+  struct Nearest {
+    float distance = 1e9f;
+    Vec3 point{0}, direction{0}, laneEnd{0};
+  };
+  auto nearest = [&](Vec3 at) {
+    Nearest n;
+    for (const engine::Lane& lane : g->lanes) {
+      if (lane.junction) continue;
+      for (size_t i = 0; i + 1 < lane.points.size(); ++i) {
+        const Vec3 a(lane.points[i].x, 0, lane.points[i].z), b(lane.points[i + 1].x, 0, lane.points[i + 1].z);
+        const Vec3 q(at.x, 0, at.z);
+        const float t = std::clamp(glm::dot(q - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        const Vec3 on = a + (b - a) * t;
+        if (glm::length(q - on) < n.distance)
+          n = {glm::length(q - on), on, glm::normalize(b - a), Vec3(lane.points.back().x, 0, lane.points.back().z)};
+      }
+    }
+    return n;
+  };
+  int signs = 0, cones = 0;
+  for (const CityPlan::Prop& prop : plan.props) {
+    if (prop.kind != CityPlan::PropKind::Sign && prop.kind != CityPlan::PropKind::Cone) continue;
+    const Nearest lane = nearest(prop.position);
+    // The lane's centre is half a road's width minus half a lane from the kerb: 2.5 m here.
+    EXPECT_GT(lane.distance, 2.9f) << "a prop on the road at (" << prop.position.x << ", " << prop.position.z << ")";
+    EXPECT_LT(lane.distance, 3.7f) << "a prop away from the kerb";
+    if (prop.kind == CityPlan::PropKind::Cone) {
+      ++cones;
+      continue;
+    }
+    ++signs;
+    const Vec3 facing(std::sin(glm::radians(prop.yawDeg)), 0, std::cos(glm::radians(prop.yawDeg)));
+    const Vec3 right(lane.direction.z, 0, -lane.direction.x);
+    const Vec3 at(prop.position.x, 0, prop.position.z);
+    EXPECT_LT(glm::dot(facing, lane.direction), -0.99f) << "a sign turned away from its traffic";
+    EXPECT_GT(glm::dot(at - lane.point, right), 0.0f) << "a sign on the traffic's left";
+    EXPECT_LT(glm::length(lane.laneEnd - lane.point), 12.0f) << "a sign far from the junction ahead";
+  }
+  EXPECT_GT(signs, 60);
+  EXPECT_GT(cones, 8);
 }
 
 TEST(WorldGeneration, ARoadFromAZoneEdgeTakesOverTheExitLanes) {

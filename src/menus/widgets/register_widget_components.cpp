@@ -49,6 +49,7 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
   registry.Register<Slideshow>("Slideshow")
       .Field("animationMode", &Slideshow::animationMode)
       .Field("slideTime", &Slideshow::slideTime)
+      .Field("restAfterSeconds", &Slideshow::restAfterSeconds)
       .Field("scrollSpeed", &Slideshow::scrollSpeed);
   registry.Register<AutoScroll>("AutoScroll")
       .Field("scrollSpeed", &AutoScroll::scrollSpeed)

@@ -102,9 +102,14 @@ void Slideshow::StopCarousel() {
 }
 
 engine::Routine Slideshow::Slide() {
+  const double started = engine().time().time();
   co_await engine::WaitForSeconds{slideTime};
   while (isActiveAndEnabled() && animationMode == AnimationMode::Carousel) {
     co_await engine::WaitForSeconds{slideTime};
+    if (restAfterSeconds > 0 && engine().time().time() - started >= restAfterSeconds) {
+      isCarouselPlaying = false;
+      co_return;
+    }
     if (gridElements.empty()) {
       // Nothing to centre: the slide is skipped until the grid has elements again.
       if (!warnedEmpty_) engine::Log::Warning("Slideshow: the carousel's grid has no elements", gameObject());

@@ -18,6 +18,9 @@ namespace tarmac {
 // while the player holds an element; as an auto-scroller it slides the content on real
 // time and turns back at either end, halting while an element is held. Sits on the
 // scroll view's object; the grid and the centring component are among its children.
+// With `restAfterSeconds` the carousel comes to rest on the element it shows once it has
+// played that long (a screen left alone stops moving, and stops drawing); a touch of an
+// element starts it again.
 class Slideshow : public engine::Component {
  public:
   enum class AnimationMode : std::int32_t { Carousel = 0, AutoScroll = 1 };
@@ -26,6 +29,7 @@ class Slideshow : public engine::Component {
   AnimationMode animationMode = AnimationMode::Carousel;
   bool isPressingElement = false;
   float slideTime = 1.0f;
+  float restAfterSeconds = 0;  // game time; 0: slides for as long as it is shown
   std::vector<engine::Ref<engine::GameObject>> gridElements;
   engine::Ref<engine::UICenterOnChild> centerer;
   int shownElementIndex = 0;

@@ -30,8 +30,10 @@ void ThreadedAdDispatcher::Run() {
       cv_.wait(lock);
       continue;
     }
-    if (Clock::now() < jobs_.top().due) {
-      cv_.wait_until(lock, jobs_.top().due);
+    // A copy: while the wait has let go of the lock, a post may move the queue's storage.
+    const Clock::time_point due = jobs_.top().due;
+    if (Clock::now() < due) {
+      cv_.wait_until(lock, due);
       continue;
     }
     std::function<void()> run = std::move(const_cast<Job&>(jobs_.top()).run);

@@ -123,6 +123,9 @@ void Engine::Tick(double realDeltaSeconds) {
   g_current = this;
   UpdateTime(realDeltaSeconds);
   routines_.BeginFrame(time_.frameCount_);
+  activity_.BeginFrame();
+  // What workers hand over (a file read, a download, an atlas) usually shows.
+  if (!mainThread_.Empty()) activity_.Changed();
   mainThread_.Drain();
   for (auto& s : systems_) s->OnFrameBegin();
   world_.RunPendingStarts();
@@ -150,12 +153,29 @@ void Engine::Tick(double realDeltaSeconds) {
   invokes_.Tick(time_.time_);
   world_.RunLateUpdate();
   for (auto& s : systems_) s->OnLateFrame();
-  for (auto& s : systems_) s->OnRender();
+  const bool changed = activity_.TakeChanged();
+  drewLastFrame_ = changed || !skipUnchangedFrames_;
+  if (drewLastFrame_)
+    for (auto& s : systems_) s->OnRender();
 
   world_.FlushDestroys();
   scenes_.EndOfFrame();
   world_.FlushDestroys();
   for (auto& s : systems_) s->OnFrameEnd();
+  ReportDueWork();
+}
+
+// Loads in progress and waiting timers, for a run that sleeps while nothing changes.
+void Engine::ReportDueWork() {
+  if (scenes_.IsLoading()) activity_.Busy();
+  const RoutineScheduler::Due due = routines_.NextDue();
+  if (due.nextFrame) activity_.Busy();
+  const double now = time_.unscaledTime_;
+  activity_.WakeAt(due.real);
+  const double game = std::min(due.game, invokes_.NextDue());
+  // Game time stands still at time scale 0: its timers are not due until it runs again.
+  if (game < ScreenActivity::NEVER && time_.timeScale_ > 0)
+    activity_.WakeAt(now + std::max(0.0, game - time_.time_) / time_.timeScale_);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/core/main_thread_queue.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/screen_activity.h"
 #include "platform/core/template_library.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -55,6 +56,8 @@ class Engine {
   ComponentRegistry& registry() { return registry_; }
   Layers& layers() { return layers_; }
   TemplateLibrary& templates() { return templates_; }
+  // What changed on screen and what is due, for a run that draws only when needed.
+  ScreenActivity& activity() { return activity_; }
   const std::string& assetDir() const { return options_.assetDir; }
   std::string AssetPath(const std::string& relative) const { return options_.assetDir + "/" + relative; }
 
@@ -91,6 +94,12 @@ class Engine {
 
   // Runs one frame that took `realDeltaSeconds` of real time (docs/frame_order.md).
   void Tick(double realDeltaSeconds);
+  // On: a frame in which nothing on screen changed (ScreenActivity) is not drawn; the
+  // picture of the last drawn frame stays. Off (the default): every frame is drawn.
+  void SetSkipUnchangedFrames(bool skip) { skipUnchangedFrames_ = skip; }
+  bool skipsUnchangedFrames() const { return skipUnchangedFrames_; }
+  // Whether the last Tick drew (systems' OnRender ran).
+  bool drewLastFrame() const { return drewLastFrame_; }
   // Quits: every object is destroyed (managers last) and systems are shut down.
   void Shutdown();
   bool isShutDown() const { return shutDown_; }
@@ -98,6 +107,7 @@ class Engine {
  private:
   void SortSystems();
   void UpdateTime(double realDelta);
+  void ReportDueWork();
 
   EngineOptions options_;
   Time time_;
@@ -112,6 +122,9 @@ class Engine {
   World world_;
   SceneManager scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  ScreenActivity activity_;
+  bool skipUnchangedFrames_ = false;
+  bool drewLastFrame_ = false;
   Engine* previous_ = nullptr;
   std::uint64_t runId_ = 0;
   bool shutDown_ = false;

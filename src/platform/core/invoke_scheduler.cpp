@@ -1,6 +1,7 @@
 #include "platform/core/invoke_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/component.h"
 
@@ -44,6 +45,13 @@ void InvokeScheduler::Tick(double now) {
     fn();
   }
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+}
+
+double InvokeScheduler::NextDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const Call& c : calls_)
+    if (!c.cancelled) due = std::min(due, c.due);
+  return due;
 }
 
 }  // namespace engine

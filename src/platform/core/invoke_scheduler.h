@@ -19,6 +19,8 @@ class InvokeScheduler {
   bool IsInvoking(const Component* owner, std::string_view name) const;
   // Runs every call whose time has come; `now` is the game time.
   void Tick(double now);
+  // The game time the next call is due (infinity: none waits).
+  double NextDue() const;
 
  private:
   struct Call {

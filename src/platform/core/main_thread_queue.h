@@ -10,8 +10,19 @@ namespace engine {
 class MainThreadQueue {
  public:
   void Post(std::function<void()> fn) {
+    std::function<void()> wake;
+    {
+      std::lock_guard lock(mutex_);
+      pending_.push_back(std::move(fn));
+      wake = wake_;
+    }
+    if (wake) wake();
+  }
+  // Called on the posting thread after each Post: a main loop asleep on a still screen
+  // wakes to run what came in.
+  void SetWakeHook(std::function<void()> wake) {
     std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(fn));
+    wake_ = std::move(wake);
   }
   void Drain() {
     std::vector<std::function<void()>> run;
@@ -29,6 +40,7 @@ class MainThreadQueue {
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;
+  std::function<void()> wake_;
 };
 
 }  // namespace engine

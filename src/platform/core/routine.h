@@ -1,6 +1,7 @@
 #pragma once
 #include <coroutine>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +37,10 @@ class Routine {
 
   struct promise_type {
     std::function<bool()> ready;  // resume once true; empty: at the next frame
+    // When a timed wait is over (seconds of game or of real time; infinity: not timed),
+    // so that a screen with nothing else to do knows when to wake.
+    double dueGame = std::numeric_limits<double>::infinity();
+    double dueReal = std::numeric_limits<double>::infinity();
     RoutineState* state = nullptr;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -38,11 +38,13 @@ void RoutineHandle::await_suspend(Routine::Handle h) {
 void WaitForSeconds::await_suspend(Routine::Handle h) {
   double end = Engine::Current().time().time() + seconds;
   h.promise().ready = [end] { return Engine::Current().time().time() >= end; };
+  h.promise().dueGame = end;
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) {
   double end = Engine::Current().time().realtimeSinceStartup() + seconds;
   h.promise().ready = [end] { return Engine::Current().time().realtimeSinceStartup() >= end; };
+  h.promise().dueReal = end;
 }
 
 bool WaitForOperation::await_ready() const { return op && op->isDone(); }
@@ -86,6 +88,7 @@ std::shared_ptr<RoutineState> RoutineScheduler::StartChild(Routine routine, cons
 
 void RoutineScheduler::ResumeNow(RoutineState& s, long frame) {
   s.handle.promise().ready = nullptr;
+  s.handle.promise().dueGame = s.handle.promise().dueReal = std::numeric_limits<double>::infinity();
   s.running = true;
   s.handle.resume();
   s.running = false;
@@ -138,6 +141,21 @@ void RoutineScheduler::Tick() {
     Advance(*s, frame);
   }
   std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return (s->done || s->stopped) && !s->running; });
+}
+
+RoutineScheduler::Due RoutineScheduler::NextDue() const {
+  Due due;
+  for (const auto& top : routines_) {
+    const RoutineState* s = top.get();
+    while (s && !s->done && !s->stopped && s->child && !s->child->done && !s->child->stopped) s = s->child.get();
+    if (!s || s->done || s->stopped || !s->handle) continue;
+    const Routine::promise_type& p = s->handle.promise();
+    // A condition (WaitUntil, another routine, a load) is checked whenever frames run.
+    if (!p.ready) due.nextFrame = true;
+    due.game = std::min(due.game, p.dueGame);
+    due.real = std::min(due.real, p.dueReal);
+  }
+  return due;
 }
 
 void RoutineScheduler::StopByName(const Component* owner, std::string_view name) {

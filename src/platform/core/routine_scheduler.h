@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,14 @@ class RoutineScheduler {
   void Tick();
 
   std::size_t RunningCount() const;
+  // What the waiting routines wait for: the earliest timed wait by game and by real time
+  // (infinity: none), and whether one goes on at the next frame whatever happens.
+  struct Due {
+    double game = std::numeric_limits<double>::infinity();
+    double real = std::numeric_limits<double>::infinity();
+    bool nextFrame = false;
+  };
+  Due NextDue() const;
   long currentFrame() const { return frame_; }
 
  private:

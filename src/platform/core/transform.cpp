@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
 namespace engine {
@@ -30,15 +31,25 @@ unsigned Transform::version() const {
   return v;
 }
 
+// Only a real move shows; a write of the same value still bumps the version, as the
+// physics takes any write by game code for a teleport.
+void Transform::NoteShownChange() const {
+  if (owner_) owner_->engine().activity().Changed();
+}
+
 void Transform::SetLocalPosition(Vec3 p) {
+  if (p != localPosition_) NoteShownChange();
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(Quat q) {
-  localRotation_ = glm::normalize(q);
+  q = glm::normalize(q);
+  if (q != localRotation_) NoteShownChange();
+  localRotation_ = q;
   MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
+  if (s != localScale_) NoteShownChange();
   localScale_ = s;
   MarkDirty();
 }
@@ -120,6 +131,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
   }
   MarkDirty();
+  NoteShownChange();
   if (owner_) owner_->OnParentChanged();
 }
 
@@ -159,6 +171,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(c, this);
   index = std::clamp(index, 0, static_cast<int>(c.size()));
   c.insert(c.begin() + index, this);
+  NoteShownChange();  // the drawing order of UI siblings
 }
 
 }  // namespace engine

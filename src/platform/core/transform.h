@@ -72,6 +72,7 @@ class Transform {
  private:
   void MarkDirty();
   void MarkWorldDirty();
+  void NoteShownChange() const;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -89,6 +89,7 @@ void World::RefreshComponent(Component* c) {
   bool should = go->activeInHierarchy_ && c->enabled_ && c->awoken_;
   if (should == c->active_) return;
   c->active_ = should;
+  engine_.activity().Changed();  // something appears or goes
   if (should) {
     ObjectHandle h = c->handle();
     c->OnEnable();
@@ -122,6 +123,7 @@ void World::RunPendingStarts() {
       if (!c->active_ || c->started_) continue;
       ObjectHandle h = c->handle();
       c->started_ = true;
+      engine_.activity().Changed();  // a first frame of its own
       c->Start();
       if (ObjectTable::Resolve(h) && c->active_) AddToLists(c);
     }
@@ -253,6 +255,7 @@ void World::DestroyImmediate(GameObject* go) {
   if (!go || go->dying_) return;
   // Disable the whole subtree first (OnDisable), then OnDestroy children-first.
   go->dying_ = true;
+  engine_.activity().Changed();
   RefreshActive(go);
   CallOnDestroy(go);
   if (go->transform_.parent()) {

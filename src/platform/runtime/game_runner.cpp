@@ -1,5 +1,6 @@
 #include "platform/runtime/game_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/desktop_link_opener.h"
+#include "platform/runtime/idle_schedule.h"
 #include "platform/runtime/runner_backend.h"
 #include "platform/runtime/ui_object_locator.h"
 
@@ -71,11 +73,14 @@ bool GameRunner::Setup() {
                                                    &engine_->time()));
 
   backend_ = options_.headless ? std::make_unique<HeadlessBackend>() : MakeWindowBackend();
+  if (backend_) backend_->firstFrameColor = hooks_.firstFrameColor;
   if (!backend_ || !backend_->Init(*engine_, *input_, options_)) {
     std::fprintf(stderr, "tarmac: no window or GL context could be made; running headless instead\n");
     backend_ = std::make_unique<HeadlessBackend>();
     backend_->Init(*engine_, *input_, options_);
   }
+  // A window draws only the frames that show something new; fixed-step runs draw all.
+  engine_->SetSkipUnchangedFrames(backend_->realTime());
 
   if (!options_.script.empty()) {
     std::string err = script_.LoadFile(options_.script);
@@ -91,6 +96,7 @@ bool GameRunner::Setup() {
   script_.SetSdlEventSink([this](const SDL_Event& e) { backend_->DeliverSdlEvent(e); });
   script_.SetScreenshotTaker([this](const std::string& f) {
     if (!backend_->Screenshot(f)) Log::Warning("Screenshot not taken (no GL): " + f);
+    engine_->activity().Changed();  // the picture is read from this frame's drawing
   });
 
   if (hooks_.install) hooks_.install(*engine_, options_);
@@ -116,13 +122,25 @@ void GameRunner::TakeDueScreenshots() {
   }
 }
 
+bool GameRunner::ScreenshotDueBy(double t) const {
+  return nextShot_ < options_.screenshots.size() && options_.screenshots[nextShot_].atSeconds <= t + 1e-9;
+}
+
+// What the runner itself has next: a scripted step, a screenshot, the end of a timed run.
+double GameRunner::NextRunnerEvent() const {
+  double due = script_.nextDue();
+  if (nextShot_ < options_.screenshots.size()) due = std::min(due, options_.screenshots[nextShot_].atSeconds);
+  if (options_.seconds >= 0) due = std::min(due, options_.seconds);
+  return due;
+}
+
 void GameRunner::Frame() {
+  const double start = WallSeconds();
   double dt = HEADLESS_FRAME;
   if (backend_->realTime()) {
-    static double last = WallSeconds();
-    double t = WallSeconds();
-    dt = t - last;
-    last = t;
+    dt = lastFrameStart_ < 0 ? 0 : start - lastFrameStart_;
+    if (lastFramePaced_) stats_.AddInterval(dt);
+    lastFrameStart_ = start;
   } else {
     // Fixed-step runs (headless, offscreen) wait for the worker threads each frame, so a
     // scene load takes the same number of frames however busy the machine is and timed
@@ -130,15 +148,35 @@ void GameRunner::Frame() {
     engine_->workers().WaitIdle();
   }
   if (!backend_->PollEvents(*engine_, *input_)) engine_->app().Quit();
+  // Scripted input is input, and a screenshot needs a drawn frame.
+  if (script_.nextDue() <= now_ + 1e-9 || ScreenshotDueBy(now_ + dt)) engine_->activity().Changed();
   script_.Advance(*engine_, input_, now_);
   engine_->Tick(dt);
   now_ = engine_->time().unscaledTime();
   ++frames_;
   TakeDueScreenshots();
-  backend_->Present();
-  // Fixed-step runs are simulations and go as fast as they can; a real-time one never
-  // draws faster than the display shows.
-  if (backend_->realTime()) pacer_.Wait();
+  const bool drew = engine_->drewLastFrame();
+  // An undrawn frame leaves the last picture on screen.
+  if (drew) backend_->Present();
+  stats_.CountFrame(drew);
+  if (backend_->realTime()) {
+    if (drew) stats_.AddWork(WallSeconds() - start);
+    WaitForNextFrame(start);
+  }
+}
+
+// A real-time run never draws faster than the display shows, and on a still screen it
+// sleeps until something is due instead of running frames.
+void GameRunner::WaitForNextFrame(double frameStart) {
+  const double due = IdleSchedule::NextFrameAt(engine_->activity(), engine_->drewLastFrame(), now_, NextRunnerEvent());
+  // The engine's clock stood at `now_` when the frame began; the frame's own work is spent.
+  const double wait = due - now_ - (WallSeconds() - frameStart);
+  lastFramePaced_ = wait <= pacer_.interval() || engine_->app().quitRequested();
+  // A frame done early has time to show itself before the pause; a late one leaves its
+  // swap to the next frame, whose update runs while the rasteriser finishes this one.
+  if (lastFramePaced_ && WallSeconds() - frameStart < pacer_.interval()) backend_->FinishPresent();
+  if (lastFramePaced_) pacer_.Wait();
+  else backend_->WaitForEvents(wait);
 }
 
 void GameRunner::PrintSummary() const {
@@ -146,6 +184,7 @@ void GameRunner::PrintSummary() const {
   Scene active = engine_->scenes().GetActiveScene();
   std::printf("tarmac: %ld frames, %.2f s of game time, %.2f s wall, %s backend, active scene '%s' (%d)\n", frames_,
               engine_->time().time(), wall, backend_->name(), active.name().c_str(), active.buildIndex());
+  if (backend_->realTime()) std::printf("tarmac: %s\n", stats_.Describe().c_str());
   std::fflush(stdout);
 }
 

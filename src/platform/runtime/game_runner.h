@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/math.h"
 #include "platform/runtime/frame_pacer.h"
+#include "platform/runtime/frame_stats.h"
 #include "platform/runtime/input_script.h"
 #include "platform/runtime/launch_options.h"
 
@@ -18,6 +20,8 @@ struct GameHooks {
   std::function<void(Engine&, const LaunchOptions&)> install;
   // The built-in script for --demo.
   std::string demoScript;
+  // The colour a window is filled with as soon as it opens, before the first scene shows.
+  Color firstFrameColor{0, 0, 0, 1};
 };
 
 // Builds the engine with the systems the options allow (window and GL, or GL offscreen,
@@ -37,6 +41,9 @@ class GameRunner {
   void Frame();
   bool ShouldStop() const;
   void TakeDueScreenshots();
+  bool ScreenshotDueBy(double t) const;
+  double NextRunnerEvent() const;
+  void WaitForNextFrame(double frameStart);
   void PrintSummary() const;
 
   LaunchOptions options_;
@@ -50,6 +57,9 @@ class GameRunner {
   double wallStart_ = 0;
   size_t nextShot_ = 0;
   FramePacer pacer_;
+  FrameStats stats_;
+  double lastFrameStart_ = -1;
+  bool lastFramePaced_ = false;  // the frame before followed at once: its interval counts
 };
 
 }  // namespace engine

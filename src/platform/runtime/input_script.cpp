@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/engine.h"
@@ -89,6 +90,11 @@ std::string InputScript::Parse(const std::string& text) {
     steps_.push_back(std::move(s));
   }
   return {};
+}
+
+double InputScript::nextDue() const {
+  if (!pendingReleases_.empty()) return 0;
+  return next_ < steps_.size() ? steps_[next_].at : std::numeric_limits<double>::infinity();
 }
 
 void InputScript::Advance(Engine& engine, Input* input, double now) {

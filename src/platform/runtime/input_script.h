@@ -57,6 +57,9 @@ class InputScript {
   // Fires every step whose time has come; call once a frame before the engine ticks.
   void Advance(Engine& engine, Input* input, double now);
   bool finished() const { return next_ >= steps_.size() && pendingReleases_.empty(); }
+  // The run time the next step is due: 0 while a click waits for its release (the very
+  // next frame), infinity when nothing is left.
+  double nextDue() const;
   // The phone fingers this script has down (id, bottom-left pixels): a caller that plays
   // several scripts one after the other hands them on, as one finger stays down across.
   using FingersDown = std::vector<std::pair<int, Vec2>>;

@@ -17,11 +17,18 @@ class Input;
 // The window side of a run: headless (nothing), or SDL with GL (a window or offscreen).
 struct RunnerBackend {
   virtual ~RunnerBackend() = default;
+  // What a window shows before the game's first frame is drawn.
+  Color firstFrameColor{0, 0, 0, 1};
   // Adds the backend's systems to the engine; false when it cannot run.
   virtual bool Init(Engine& engine, Input& input, const LaunchOptions& options) = 0;
   // Pumps window events into the input; returns false when the window was closed.
   virtual bool PollEvents(Engine& engine, Input& input) = 0;
   virtual void Present() {}
+  // Shows the frame presented last at once, when its swap was left queued to overlap
+  // the next update (GlContext::overlapSwap): before the loop sleeps.
+  virtual void FinishPresent() {}
+  // Sleeps until an event comes in or `seconds` have passed (a still screen in a window).
+  virtual void WaitForEvents(double /*seconds*/) {}
   virtual bool Screenshot(const std::string& /*file*/) { return false; }
   // An SDL event made by a script (a phone's finger, focus or lifecycle event): it goes
   // where the platform's own events of that kind go.

@@ -1,5 +1,8 @@
 #include <SDL.h>
+#include <epoxy/gl.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -13,6 +16,34 @@
 namespace engine {
 
 namespace {
+
+// Sets an environment variable for the life of the object, when it is not set already,
+// and takes it away again: child processes (the browser for a link) never see it.
+class UnsetVariableFill {
+ public:
+  UnsetVariableFill(const char* name, const char* value) : name_(name), filled_(!SDL_getenv(name)) {
+    if (filled_) SDL_setenv(name, value, 1);
+  }
+  ~UnsetVariableFill() {
+    if (filled_) unsetenv(name_);
+  }
+  UnsetVariableFill(const UnsetVariableFill&) = delete;
+  UnsetVariableFill& operator=(const UnsetVariableFill&) = delete;
+
+ private:
+  const char* name_;
+  bool filled_;
+};
+
+// Opens the window without two start-up costs that serve no one: the game takes no text,
+// so X's input method need not read the locale's compose table (half a megabyte, about
+// 25 ms); and with no session bus to talk to, D-Bus would try to start one (a search of
+// PATH for dbus-launch) for an input method and a screensaver call the game does without.
+bool OpenWindow(SdlWindow& window, const WindowOptions& options) {
+  UnsetVariableFill compose("XCOMPOSEFILE", "/dev/null");
+  UnsetVariableFill bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  return window.Open(options);
+}
 
 // SDL window (or SDL's offscreen driver) with GL, the renderer and the input bridge.
 class WindowBackend : public RunnerBackend {
@@ -32,20 +63,33 @@ class WindowBackend : public RunnerBackend {
     w.vsync = !o.offscreen;
     if (o.gles) w.api = GlApi::Es;
     window_ = std::make_unique<SdlWindow>();
-    if (!window_->Open(w)) return false;
-    // The game's next update overlaps the rasteriser's work on the frame just drawn.
-    window_->Context()->overlapSwap = true;
+    if (!OpenWindow(*window_, w)) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     offscreen_ = offscreen_ || (driver && std::string(driver) == "offscreen");
+    // The player sees the window filled at once; the renderer, the UI and the first
+    // scene are made behind this frame.
+    if (!offscreen_) PresentPlainFrame();
+    // From now on the next frame's update overlaps the rasteriser's work on the last one.
+    window_->Context()->overlapSwap = true;
     window_->InstallRenderer(engine);
     // The UI atlas is painted on a worker while the start scene loads.
     UISystem::Install(engine).Prewarm();
     bridge_ = std::make_unique<SdlInputBridge>(input);
     bridge_->OpenDevices();
     window_->sdlEvent.Add([this, &engine](const SDL_Event& e) {
+      engine.activity().Changed();  // input, a window exposed or resized, a worker's hand-over
       bridge_->HandleEvent(e);
       PhoneEventRouter::ApplyLifecycle(e, engine.app());
     }, this);
+    // A worker that hands the main thread something wakes a loop asleep on a still screen.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+      engine.mainThread().SetWakeHook([wakeEvent] {
+        SDL_Event e{};
+        e.type = wakeEvent;
+        SDL_PushEvent(&e);
+      });
+    }
     glm::ivec2 size = window_->DrawableSize();
     input.SetScreenSize(size.x, size.y);
     return true;
@@ -59,6 +103,13 @@ class WindowBackend : public RunnerBackend {
   }
 
   void Present() override { window_->Present(); }
+  void FinishPresent() override { window_->Context()->SwapQueued(); }
+
+  void WaitForEvents(double seconds) override {
+    FinishPresent();  // a still screen shows its last frame while it sleeps
+    const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+  }
 
   // Into SDL's own queue: the next poll hands it out like the phone's events.
   void DeliverSdlEvent(const SDL_Event& event) override {
@@ -76,6 +127,14 @@ class WindowBackend : public RunnerBackend {
   const char* name() const override { return offscreen_ ? "offscreen" : "window"; }
 
  private:
+  void PresentPlainFrame() {
+    const glm::ivec2 size = window_->DrawableSize();
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(firstFrameColor.x, firstFrameColor.y, firstFrameColor.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window_->Present();
+  }
+
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlInputBridge> bridge_;
   bool offscreen_ = false;

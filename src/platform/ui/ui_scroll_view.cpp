@@ -184,6 +184,8 @@ void UIScrollView::StepMomentum(float dt) {
 
 void UIScrollView::LateUpdate() {
   const float dt = engine().time().unscaledDeltaTime();
+  // Gliding or springing back: the next frames move it on.
+  if (springing_ || (!pressed_ && glm::dot(momentum_, momentum_) >= 1e-6f)) engine().activity().Busy();
   if (springing_) return StepSpring(dt);
   if (!pressed_) StepMomentum(dt);
 }

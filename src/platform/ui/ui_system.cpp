@@ -66,6 +66,18 @@ void UISystem::OnFrameBegin() {
 void UISystem::OnLateFrame() {
   HookRenderer();
   Layout();
+  ReportChange();
+}
+
+// For a run that draws only changed frames. A frame already known to change is drawn
+// anyway, so the UI's own comparison is skipped (and starts afresh next time).
+void UISystem::ReportChange() {
+  ScreenActivity& activity = engine_.activity();
+  if (!engine_.skipsUnchangedFrames() || activity.changed()) {
+    changeWatch_.Forget();
+    return;
+  }
+  if (changeWatch_.Changed(*this)) activity.Changed();
 }
 
 void UISystem::Layout() { layout_.Run(roots_, screenSize()); }

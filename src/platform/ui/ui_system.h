@@ -12,6 +12,7 @@
 #include "platform/ui/localization.h"
 #include "platform/ui/ui_atlas.h"
 #include "platform/ui/ui_camera.h"
+#include "platform/ui/ui_change_watch.h"
 #include "platform/ui/ui_layout.h"
 
 namespace engine {
@@ -100,6 +101,7 @@ class UISystem : public EngineSystem {
 
  private:
   void HookRenderer();
+  void ReportChange();
 
   Engine& engine_;
   UICamera camera_;
@@ -115,6 +117,7 @@ class UISystem : public EngineSystem {
   std::vector<UIRoot*> roots_;
   std::vector<UIToggle*> toggles_;
   std::unordered_set<std::string> missingSprites_;
+  UIChangeWatch changeWatch_;
   const void* hookedRenderer_ = nullptr;
   // The renderer may outlive us (systems go in reverse order): its overlay handler
   // checks this before drawing.

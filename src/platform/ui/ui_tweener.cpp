@@ -42,6 +42,8 @@ void UITweener::Sample(float f, bool finished) {
 }
 
 void UITweener::Update() {
+  // Enabled means playing, its delay included: the frames go on until it ends.
+  engine().activity().Busy();
   float dt = ignoreTimeScale ? engine().time().unscaledDeltaTime() : engine().time().deltaTime();
   if (delayLeft_ < 0) delayLeft_ = delay;
   if (delayLeft_ > 0) {
