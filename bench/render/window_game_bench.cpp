@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,13 @@ std::string DriveScript() {
 struct Samples {
   std::vector<double> frame, work, swap;
   double drawCalls = 0, triangles = 0, uiPixels = 0;
+  int undrawn = 0;  // frames in the stretch that showed nothing new (not drawn)
   bool done = false;
 };
 
-// Times every frame of the measured stretch: from one frame's start to the next (the
-// whole frame as shown), the engine's own part of it, and the swap between them.
+// Times the drawn frames of the measured stretch: from one drawn frame's start to the
+// next one's (what the player sees), the engine's own part of each (with the swap of the
+// frame before it, which a frame now waits for just before it draws), and that swap.
 class FrameRecorder : public engine::EngineSystem {
  public:
   FrameRecorder(engine::Engine& engine, Samples& out, double warmSeconds, double driveSeconds)
@@ -66,20 +69,20 @@ class FrameRecorder : public engine::EngineSystem {
   int order() const override { return -1000000; }
 
   void OnFrameBegin() override {
-    const Clock::time_point now = Clock::now();
-    if (recording_) {
-      out_.frame.push_back(Ms(now - frameStart_));
-      out_.work.push_back(Ms(workEnd_ - frameStart_));
-      if (engine::Renderer* r = engine_.GetSystem<engine::Renderer>(); r && r->Context())
-        out_.swap.push_back(r->Context()->LastSwapSeconds() * 1000.0);
-    }
-    frameStart_ = now;
+    frameStart_ = Clock::now();
     UpdateStretch();
   }
   void OnFrameEnd() override {
-    workEnd_ = Clock::now();
     if (!recording_) return;
+    if (!engine_.drewLastFrame()) {
+      ++out_.undrawn;
+      return;
+    }
+    if (lastDrawnStart_) out_.frame.push_back(Ms(frameStart_ - *lastDrawnStart_));
+    lastDrawnStart_ = frameStart_;
+    out_.work.push_back(Ms(Clock::now() - frameStart_));
     if (engine::Renderer* r = engine_.GetSystem<engine::Renderer>()) {
+      if (r->Context()) out_.swap.push_back(r->Context()->LastSwapSeconds() * 1000.0);
       out_.drawCalls += r->LastFrameStats().drawCalls;
       out_.triangles += r->LastFrameStats().triangles;
       out_.uiPixels += r->Sprites().DrawnPixelsLastFrame();
@@ -112,7 +115,8 @@ class FrameRecorder : public engine::EngineSystem {
   double warmSeconds_, driveSeconds_;
   double readyAt_ = -1, startAt_ = 0;
   bool recording_ = false;
-  Clock::time_point frameStart_, workEnd_;
+  Clock::time_point frameStart_;
+  std::optional<Clock::time_point> lastDrawnStart_;
 };
 
 void PrintLine(const char* what, const std::vector<double>& v) {
@@ -181,13 +185,14 @@ int main(int argc, char** argv) {
   }
   double total = 0;
   for (double f : samples.frame) total += f;
-  const double n = static_cast<double>(samples.frame.size());
+  const double n = static_cast<double>(samples.work.size());
   std::printf("traffic mode, %s%s%s, 1280x720, LP_NUM_THREADS=%s: %zu frames over %.1f s\n",
               offscreen ? "offscreen" : "window", occlusion ? ", occlusion culling" : "", overlap ? "" : ", no overlap", std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-",
               samples.frame.size(), total / 1000.0);
   std::printf("  fps %.1f (p50 %.1f)\n", 1000.0 * n / total, 1000.0 / tarmac::Percentile(samples.frame, 0.5));
   PrintLine("frame", samples.frame);
   PrintLine("engine tick", samples.work);
+  if (samples.undrawn) std::printf("  %d frames not drawn (nothing new to show)\n", samples.undrawn);
   PrintLine("inside the swap", samples.swap);
   std::printf("  draw calls %.1f, triangles %.0f, UI pixels %.0f a frame\n", samples.drawCalls / n,
               samples.triangles / n, samples.uiPixels / n);
