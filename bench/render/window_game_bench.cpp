@@ -5,8 +5,8 @@
 //   LP_NUM_THREADS=2 xvfb-run -s "-screen 0 1280x720x24" ./build/bench/render/bench_window_game [seconds]
 //
 // `--offscreen` runs the same drive on SDL's offscreen driver (fixed frames) to compare;
-// `--occlusion` turns the renderer's occlusion culling on, `--no-overlap` makes the
-// present wait in the swap before the next frame's update (as before the overlap).
+// `--occlusion` turns the renderer's occlusion culling on, `--overlap` the present that
+// leaves its swap to the next frame (GlContext::overlapSwap).
 #include <unistd.h>
 
 #include <chrono>
@@ -137,14 +137,14 @@ double LoadAverage() {
 
 int main(int argc, char** argv) {
   double driveSeconds = 20;
-  bool offscreen = false, occlusion = false, overlap = true;
+  bool offscreen = false, occlusion = false, overlap = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--offscreen") == 0)
       offscreen = true;
     else if (std::strcmp(argv[i], "--occlusion") == 0)
       occlusion = true;
-    else if (std::strcmp(argv[i], "--no-overlap") == 0)
-      overlap = false;
+    else if (std::strcmp(argv[i], "--overlap") == 0)
+      overlap = true;
     else
       driveSeconds = std::atof(argv[i]);
   }
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     engine.AddSystem(std::make_unique<FrameRecorder>(engine, samples, 2.0, driveSeconds));
     if (engine::Renderer* r = engine.GetSystem<engine::Renderer>()) {
       r->Pass().Occlusion().enabled = occlusion;
-      if (r->Context()) r->Context()->overlapSwap = r->Context()->overlapSwap && overlap;
+      if (r->Context()) r->Context()->overlapSwap = overlap;
     }
   };
   const double loadBefore = LoadAverage();
@@ -187,9 +187,11 @@ int main(int argc, char** argv) {
   for (double f : samples.frame) total += f;
   const double n = static_cast<double>(samples.work.size());
   std::printf("traffic mode, %s%s%s, 1280x720, LP_NUM_THREADS=%s: %zu frames over %.1f s\n",
-              offscreen ? "offscreen" : "window", occlusion ? ", occlusion culling" : "", overlap ? "" : ", no overlap", std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-",
+              offscreen ? "offscreen" : "window", occlusion ? ", occlusion culling" : "",
+              overlap ? ", swap overlapped" : "", std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-",
               samples.frame.size(), total / 1000.0);
-  std::printf("  fps %.1f (p50 %.1f)\n", 1000.0 * n / total, 1000.0 / tarmac::Percentile(samples.frame, 0.5));
+  std::printf("  fps %.1f (p50 %.1f)\n", 1000.0 * static_cast<double>(samples.frame.size()) / total,
+              1000.0 / tarmac::Percentile(samples.frame, 0.5));
   PrintLine("frame", samples.frame);
   PrintLine("engine tick", samples.work);
   if (samples.undrawn) std::printf("  %d frames not drawn (nothing new to show)\n", samples.undrawn);

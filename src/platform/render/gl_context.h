@@ -58,7 +58,8 @@ class GlContext {
   bool swapQueued() const { return swapQueued_; }
   // On: the window's Present queues the swap instead of waiting in it; the renderer
   // carries it out when the next frame starts drawing, or at the end of a frame that
-  // draws nothing. The next frame's update then runs while the rasteriser works.
+  // draws nothing. The next frame's update then runs while the rasteriser works. Off by
+  // default: on the shared 15-core test machine it gained nothing (docs/rendering.md).
   bool overlapSwap = false;
   // Wall seconds the last Swap took, the wait for the frame before it included: with a
   // software rasteriser that is where the main thread waits for the pixels.

@@ -69,8 +69,6 @@ class WindowBackend : public RunnerBackend {
     // The player sees the window filled at once; the renderer, the UI and the first
     // scene are made behind this frame.
     if (!offscreen_) PresentPlainFrame();
-    // From now on the next frame's update overlaps the rasteriser's work on the last one.
-    window_->Context()->overlapSwap = true;
     window_->InstallRenderer(engine);
     // The UI atlas is painted on a worker while the start scene loads.
     UISystem::Install(engine).Prewarm();
