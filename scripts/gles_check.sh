@@ -53,7 +53,9 @@ for scene in consent menu drive pause; do
     data=$(mktemp -d)
     flag=()
     [ "$api" = es ] && flag=(--gles)
-    TARMAC_GL=$api "$BUILD/tarmac" --offscreen "${flag[@]}" --data-dir "$data" \
+    # No ads: the stand-in networks answer after a latency in real time, so a banner
+    # could be in one picture of a pair and not in the other.
+    TARMAC_GL=$api "$BUILD/tarmac" --offscreen "${flag[@]}" --ads-fill 0 --data-dir "$data" \
       --script "$OUT/$scene.script" --screenshot "${SHOT_AT[$scene]}:$OUT/${api}_$scene.png" > "$OUT/${api}_$scene.log" 2>&1 || {
         echo "gles_check: the $api run of $scene failed (see $OUT/${api}_$scene.log)" >&2
         failed=1

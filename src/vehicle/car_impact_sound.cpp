@@ -12,6 +12,11 @@ namespace tarmac {
 
 void CarImpactSound::Awake() { clip_ = engine::AudioSystem::Of(engine()).GetClip(clip, engine().assetDir()); }
 
+float CarImpactSound::StrengthMps(const engine::Collision& collision, const engine::Rigidbody* body) {
+  const float mass = body && body->mass() > 0 ? body->mass() : 1.0f;
+  return glm::length(collision.impulse) / mass;
+}
+
 float CarImpactSound::VolumeFor(float strengthMps) const {
   if (!(strengthMps >= minImpactMps)) return 0.0f;
   const float span = std::max(fullImpactMps - minImpactMps, 0.1f);
@@ -20,9 +25,7 @@ float CarImpactSound::VolumeFor(float strengthMps) const {
 
 void CarImpactSound::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.contacts.empty() || !clip_) return;
-  auto* body = GetComponent<engine::Rigidbody>();
-  const float mass = body && body->mass() > 0 ? body->mass() : 1.0f;
-  const float volume = VolumeFor(glm::length(collision.impulse) / mass);
+  const float volume = VolumeFor(StrengthMps(collision, GetComponent<engine::Rigidbody>()));
   const double now = engine().time().realtimeSinceStartup();
   if (volume <= 0.0f || now - lastAt_ < minGapS) return;
   lastAt_ = now;

@@ -4,6 +4,10 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace tarmac {
 
 // The bang of the car hitting something, as loud as the hit was hard: the body's change
@@ -21,6 +25,8 @@ class CarImpactSound : public engine::Component {
 
   int played() const { return played_; }
   float lastVolume() const { return lastVolume_; }
+  // How hard a contact hit the car: the change of its speed the contact's impulse makes (m/s).
+  static float StrengthMps(const engine::Collision& collision, const engine::Rigidbody* body);
   // The volume a hit of this strength plays at (0: silent).
   float VolumeFor(float strengthMps) const;
 

@@ -25,6 +25,8 @@
 #include "vehicle/cars_colors.h"
 #include "vehicle/cockpit_gauges.h"
 #include "vehicle/skid_marks.h"
+#include "vehicle/tyre_smoke.h"
+#include "vehicle/impact_sparks.h"
 #include "vehicle/checkpoints.h"
 #include "vehicle/config_car_loader.h"
 #include "vehicle/crashable.h"
@@ -114,6 +116,16 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("minSpeedMps", &SkidMarks::minSpeedMps)
       .Field("markWidthM", &SkidMarks::markWidthM)
       .Field("minSegmentM", &SkidMarks::minSegmentM);
+  r.Register<TyreSmoke>("TyreSmoke")
+      .Field("minSlipRatio", &TyreSmoke::minSlipRatio)
+      .Field("minSlipAngleDeg", &TyreSmoke::minSlipAngleDeg)
+      .Field("minSpeedMps", &TyreSmoke::minSpeedMps)
+      .Field("puffEveryS", &TyreSmoke::puffEveryS)
+      .Field("puffLifeS", &TyreSmoke::puffLifeS);
+  r.Register<ImpactSparks>("ImpactSparks")
+      .Field("minImpactMps", &ImpactSparks::minImpactMps)
+      .Field("fullImpactMps", &ImpactSparks::fullImpactMps)
+      .Field("fewest", &ImpactSparks::fewest);
   r.Register<CockpitGauges>("CockpitGauges")
       .Field("speedNeedle", &CockpitGauges::speedNeedle)
       .Field("revNeedle", &CockpitGauges::revNeedle)

@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/vehicle/vehicle_model.h"
 #include "platform/vehicle/vehicle_physics.h"
+#include "vehicle/wheel_slide.h"
 
 namespace tarmac {
 
@@ -44,12 +45,12 @@ void SkidMarks::LateUpdate() {
   engine::VehiclePhysics* car = car_.Get();
   const engine::VehicleModel* model = car ? car->model() : nullptr;
   if (!model || !mesh_) return;
-  const bool moving = std::fabs(model->ForwardSpeedMps()) > minSpeedMps;
+  const SlideThresholds slide{minSlipRatio, minSlipAngleDeg, minSpeedMps};
+  const float speed = model->ForwardSpeedMps();
   bool added = false;
   for (int i = 0; i < engine::VehicleModel::WHEELS; ++i) {
     const engine::WheelState& w = model->wheel(i);
-    const bool slides = moving && w.grounded &&
-                        (std::fabs(w.slipRatio) > minSlipRatio || std::fabs(w.slipAngleDeg) > minSlipAngleDeg);
+    const bool slides = WheelSlides(w, speed, slide);
     const engine::Vec3 at = ToVec(w.contactPoint);
     if (!slides) {
       sliding_[i] = false;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "world/city_mesher.h"
+#include "world/country_horizon.h"
 #include "world/forest_layout.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/model_library.h"
@@ -240,6 +241,7 @@ WorldGenerator::Job CountryGenerator::MakeJob() {
     if (cancelled) return out;
     for (const auto& line : roads) AddRoad(line, p.roadWidth, p.railGaps, batch, out);
     AddWoods(p, zones, roads, batch, out);
+    AddHorizon(p, zones, roads, batch);
     batch.BuildInto(out);
     return out;
   };

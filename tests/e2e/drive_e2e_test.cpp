@@ -23,6 +23,10 @@
 #include "platform/render/model_renderer.h"
 #include "vehicle/car_damage_look.h"
 #include "vehicle/skid_marks.h"
+#include "vehicle/tyre_smoke.h"
+#include "vehicle/impact_sparks.h"
+#include "platform/physics/box_collider.h"
+#include "platform/core/transform.h"
 #include "vehicle/gui_drive.h"
 #include "vehicle/manager_car_loader.h"
 #include "vehicle/manager_drive.h"
@@ -198,6 +202,34 @@ TEST_F(DriveE2E, AHandbrakeTurnLeavesBoundedSkidMarks) {
   EXPECT_GT(marks->segmentsWritten(), 4);
   EXPECT_LE(marks->segmentsAlive(), SkidMarks::MAX_SEGMENTS);
   EXPECT_NE(game->Find("SkidMarks"), nullptr);
+}
+
+// The same turn smokes the tyres, from a pool of its size, and the smoke clears.
+TEST_F(DriveE2E, AHandbrakeTurnSmokesTheTyresAndTheSmokeClears) {
+  auto* smoke = car->GetComponent<TyreSmoke>();
+  ASSERT_NE(smoke, nullptr);
+  game->Play("0 press BtGas\n+3.0 log rolling\n");
+  EXPECT_EQ(smoke->cloud().alive(), 0) << "no smoke from driving on";
+  game->Play("0 press BtHandbrake\n+0 keydown D\n+1.2 release BtHandbrake\n+0 keyup D\n+0 release BtGas\n");
+  EXPECT_GT(smoke->cloud().emitted(), 4);
+  EXPECT_GT(smoke->cloud().alive(), 0);
+  EXPECT_LE(smoke->cloud().alive(), TyreSmoke::MAX_PUFFS);
+  game->Play("0 press BtBrake\n+3 release BtBrake\n");
+  EXPECT_EQ(smoke->cloud().alive(), 0);
+}
+
+// Driving into a wall throws sparks through the real collision, and no more than the pool.
+TEST_F(DriveE2E, DrivingIntoAWallThrowsSparks) {
+  auto* sparks = car->GetComponent<ImpactSparks>();
+  ASSERT_NE(sparks, nullptr);
+  const engine::Vec3 forward = car->transform().forward();
+  engine::GameObject* wall = game->engine().CreateGameObject("TestWall");
+  wall->transform().SetPosition(car->transform().position() + forward * 30.0f + engine::Vec3(0, 1, 0));
+  wall->transform().SetRotation(engine::LookRotation(forward));
+  wall->AddComponent<engine::BoxCollider>()->SetSize({14, 2, 1});
+  game->Play("0 press BtGas\n+5 release BtGas\n");
+  EXPECT_GT(sparks->cloud().emitted(), 0) << "the car hit the wall at " << Speed() << " m/s and threw nothing";
+  EXPECT_LE(sparks->cloud().alive(), ImpactSparks::MAX_SPARKS);
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "app/game_install.h"
+#include "world/country_generator.h"
+#include "world/country_horizon.h"
 #include "world/world_generator.h"
 #include "world/world_lane_graph.h"
 #include "platform/render/model_renderer.h"
@@ -158,6 +161,77 @@ TEST(WorldScenes, LanesRunOnDrivableGroundAndLeadOn) {
   }
   EXPECT_EQ(offGround, 0);
   EXPECT_EQ(deadEnds, 0);
+}
+
+// The fields' horizon, as the real world's country makes it: hills stand in a belt round
+// every zone, none on the zone's doorstep and none over or beside a road between the zones.
+TEST(WorldScenes, HillsRingEveryZoneAndKeepOffItsEdgeAndTheRoads) {
+  auto w = MakeWorld();
+  ASSERT_TRUE(w->LoadScene(PERSISTENT));
+  auto* country = w->engine().FindObjectOfType<CountryGenerator>();
+  ASSERT_NE(country, nullptr);
+  std::vector<ZoneFile> zones;
+  for (const std::string& path : country->params.zoneScenes) {
+    zones.push_back(ReadZoneFile(w->engine().templates(), path));
+    ASSERT_TRUE(zones.back().ok()) << zones.back().error;
+  }
+  const auto roads = CountryGenerator::RoadLines(country->params);
+  ContentBatcher batch;
+  AddHorizon(country->params, zones, roads, batch);
+  GeneratedContent out;
+  batch.BuildInto(out);
+  size_t vertices = 0;
+  for (const auto& b : out.batches) vertices += b.data.vertices.size();
+  std::printf("[ horizon  ] %zu batches, %zu vertices, %zu triangles\n", out.batches.size(), vertices, out.triangles);
+  // The highest point of the horizon's geometry in every 10 m square.
+  constexpr float CELL = 10;
+  std::map<std::pair<int, int>, float> top;
+  auto key = [&](float x, float z) { return std::make_pair(int(std::floor(x / CELL)), int(std::floor(z / CELL))); };
+  for (const auto& b : out.batches)
+    for (const auto& v : b.data.vertices) {
+      float& t = top.try_emplace(key(v.position.x, v.position.z), -1.0f).first->second;
+      t = std::max(t, v.position.y);
+    }
+  auto height = [&](float x, float z) {
+    auto it = top.find(key(x, z));
+    return it == top.end() ? -1.0f : it->second;
+  };
+  struct Edge {
+    engine::Vec2 at, out;
+  };
+  for (const ZoneFile& zone : zones) {
+    // Places every 10 m along the zone's edge, each with the way out of the zone there.
+    std::vector<Edge> places;
+    for (float x = zone.minX; x <= zone.maxX; x += 10)
+      places.insert(places.end(), {{{x, zone.minZ}, {0, -1}}, {{x, zone.maxZ}, {0, 1}}});
+    for (float v = zone.minZ; v <= zone.maxZ; v += 10)
+      places.insert(places.end(), {{{zone.minX, v}, {-1, 0}}, {{zone.maxX, v}, {1, 0}}});
+    // Looking straight out from the edge, a hill rises within the belt most of the way
+    // round, and nothing of it stands on the zone's doorstep.
+    int hilly = 0;
+    for (const Edge& e : places) {
+      float highest = -1;
+      for (float d = HORIZON_M - 80; d <= HORIZON_M + 80; d += 10) {
+        const engine::Vec2 p = e.at + e.out * d;
+        highest = std::max(highest, height(p.x, p.y));
+      }
+      hilly += highest > 3.0f;
+      for (float d = 0; d <= 50; d += 10) {
+        const engine::Vec2 p = e.at + e.out * d;
+        EXPECT_LT(height(p.x, p.y), 0.0f) << zone.path << ": a hill " << d << " m from the edge at (" << p.x << ", " << p.y << ")";
+      }
+    }
+    EXPECT_GT(hilly, int(places.size()) / 2) << zone.path << ": a hill in the belt at only " << hilly << " of "
+                                             << places.size() << " places";
+  }
+  for (const auto& line : roads)
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Vec3 along = glm::normalize(line[i + 1] - line[i]), side(along.z, 0, -along.x);
+      for (float off = -15; off <= 15; off += 5) {
+        const Vec3 p = line[i] + side * off;
+        EXPECT_LT(height(p.x, p.z), 0.0f) << "a hill " << off << " m beside the road at (" << p.x << ", " << p.z << ")";
+      }
+    }
 }
 
 // Gap on the ground plane between a zone's rectangle and the nearest of a band's boxes.
