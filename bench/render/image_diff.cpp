@@ -5,7 +5,8 @@
 // Prints the mean difference per channel (0-255), the largest one and the share of
 // pixels where some channel differs by more than T (default 16). Exit code 1 when the
 // mean exceeds M (default 1.5) or that share exceeds S percent (default 1.0), 2 when an
-// image cannot be read or the sizes differ.
+// image cannot be read or the sizes differ. Also prints how many pixels differ at all and
+// the box around them, to tell a moved car from a changed renderer.
 #include <stb_image.h>
 
 #include <algorithm>
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   const long pixels = long(wa) * ha;
   double sum = 0;
   int largest = 0;
-  long over = 0;
+  long over = 0, changed = 0;
+  int x0 = wa, y0 = ha, x1 = -1, y1 = -1;
   for (long p = 0; p < pixels; ++p) {
     int worst = 0;
     for (int c = 0; c < 3; ++c) {
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     }
     largest = std::max(largest, worst);
     if (worst > threshold) ++over;
+    if (worst == 0) continue;
+    ++changed;
+    const int x = int(p % wa), y = int(p / wa);
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   }
   stbi_image_free(a);
   stbi_image_free(b);
@@ -56,5 +62,6 @@ int main(int argc, char** argv) {
   const bool ok = mean <= maxMean && share <= maxShare;
   std::printf("%-40s mean %.3f  max %3d  pixels off by >%d: %.3f %%  %s\n", argv[2], mean, largest, threshold, share,
               ok ? "ok" : "OVER TOLERANCE");
+  if (changed) std::printf("  %ld pixels differ, within x %d..%d, y %d..%d (from the top)\n", changed, x0, x1, y0, y1);
   return ok ? 0 : 1;
 }

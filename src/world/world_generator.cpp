@@ -119,6 +119,7 @@ void WorldGenerator::Update() {
   placeMs_ += (Now() - t0) * 1000.0;
   if (!done) return;
   content_ = GeneratedContent();
+  detailCellIndex_.clear();  // only placing looks cells up
   state_ = State::Done;
   totalMs_ = (Now() - startTime_) * 1000.0;
   OnGenerated();
@@ -194,8 +195,12 @@ void WorldGenerator::PlaceBatch(engine::MergedBatch&& batch) {
   // (which finishes an upload still under way when it draws the batch).
   if (engine::GlContext::LiveGeneration() != 0) uploading_ = r->mesh();
   if (detail != Detail::Always) {
-    detailBatches_.push_back({r, cell, detail == Detail::Near});
-    cellNear_.emplace(std::make_pair(cell.x, cell.y), false);
+    auto [at, added] = detailCellIndex_.emplace(std::make_pair(cell.x, cell.y), detailCells_.size());
+    if (added) detailCells_.push_back({cell, false, false, {}});
+    DetailCell& c = detailCells_[at->second];
+    c.batches.push_back({r, detail == Detail::Near});
+    c.settled = false;
+    detailSettled_ = false;
     r->SetEnabled(detail == Detail::Far);  // SwitchDetail decides on the next frame
   }
 }
@@ -222,23 +227,32 @@ engine::Camera* WorldGenerator::MainCamera() {
 }
 
 void WorldGenerator::SwitchDetail() {
-  if (detailBatches_.empty()) return;
+  if (detailCells_.empty()) return;
   engine::Camera* cam = MainCamera();
   if (!cam) return;
   const engine::Vec3 eye = cam->transform().position();
+  if (detailSettled_ && eye == detailEye_) return;
+  detailEye_ = eye;
+  detailSettled_ = true;
   const float size = ContentBatcher::CELL_SIZE;
-  for (auto& [cell, near] : cellNear_) {
-    engine::Vec2 lo(cell.first * size, cell.second * size);
+  for (DetailCell& c : detailCells_) {
+    engine::Vec2 lo(c.cell.x * size, c.cell.y * size);
     engine::Vec2 closest = glm::clamp(engine::Vec2(eye.x, eye.z), lo, lo + engine::Vec2(size));
     float d = glm::length(closest - engine::Vec2(eye.x, eye.z));
     // Inside the slack band the cell keeps what it shows, so a camera on the border does not flicker.
-    near = near ? d < DETAIL_DISTANCE + DETAIL_SLACK : d < DETAIL_DISTANCE - DETAIL_SLACK;
+    const bool near = c.near ? d < DETAIL_DISTANCE + DETAIL_SLACK : d < DETAIL_DISTANCE - DETAIL_SLACK;
+    if (near == c.near && c.settled) continue;
+    c.near = near;
+    ShowDetail(c);
   }
-  for (DetailBatch& b : detailBatches_) {
+}
+
+void WorldGenerator::ShowDetail(DetailCell& c) {
+  c.settled = true;
+  for (DetailBatch& b : c.batches) {
     engine::MeshRenderer* r = b.renderer.Get();
-    if (!r) continue;
-    bool show = cellNear_[{b.cell.x, b.cell.y}] == b.near;
-    if (r->enabled() != show) r->SetEnabled(show);
+    const bool show = c.near == b.near;
+    if (r && r->enabled() != show) r->SetEnabled(show);
   }
 }
 

@@ -103,12 +103,22 @@ class WorldGenerator : public engine::Component {
   std::vector<PropRenderer> props_;
   struct DetailBatch {
     engine::Ref<engine::MeshRenderer> renderer;
-    glm::ivec2 cell;
     bool near;
   };
-  std::vector<DetailBatch> detailBatches_;
-  // Per ground cell: whether its near batches are the ones shown.
-  std::map<std::pair<int, int>, bool> cellNear_;
+  // A ground cell with detail batches: whether its near ones are shown. Batches are
+  // switched only when that changes (or the cell got a new batch), so a frame in which
+  // no cell crosses the distance touches no renderer.
+  struct DetailCell {
+    glm::ivec2 cell;
+    bool near = false;
+    bool settled = false;
+    std::vector<DetailBatch> batches;
+  };
+  void ShowDetail(DetailCell& cell);
+  std::vector<DetailCell> detailCells_;
+  std::map<std::pair<int, int>, size_t> detailCellIndex_;
+  engine::Vec3 detailEye_{0};
+  bool detailSettled_ = false;
   size_t nextCull_ = 0;
   engine::Ref<engine::Camera> mainCamera_;
   double startTime_ = 0, jobMs_ = 0, placeMs_ = 0, totalMs_ = 0;

@@ -273,6 +273,42 @@ TEST(WorldScenes, ZoneVolumesGiveTheZoneTimeToLoad) {
   }
 }
 
+// The city's cells show their detailed batches only while the camera is near them and
+// their plain stand-ins beyond: going far away switches them, coming back switches the
+// same ones back.
+TEST(WorldScenes, CityCellsSwitchDetailWithTheCamerasDistance) {
+  auto w = MakeWorld();
+  ASSERT_TRUE(w->LoadScene(PERSISTENT));
+  ASSERT_TRUE(w->LoadScene(CITY_A));
+  auto shown = [&] {
+    std::set<const engine::MeshRenderer*> on;
+    for (WorldGenerator* g : w->engine().FindObjectsOfType<WorldGenerator>())
+      for (engine::MeshRenderer* r : g->gameObject()->GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->enabled()) on.insert(r);
+    return on;
+  };
+  auto count = [](const std::set<const engine::MeshRenderer*>& a, const std::set<const engine::MeshRenderer*>& b) {
+    int only = 0;
+    for (const auto* r : a) only += !b.count(r);
+    return only;
+  };
+  const Vec3 street(2.25f, 1.8f, -130.0f), farAway(0, 50, -1300);
+  // Enough frames for the street furniture too, which is switched a tenth a frame.
+  constexpr int FRAMES = 12;
+  w->SetCamera(street, Vec3(4, 0, 0));
+  w->Step(FRAMES);
+  const auto atStreet = shown();
+  w->SetCamera(farAway, Vec3(4, 0, 0));
+  w->Step(FRAMES);
+  const auto far = shown();
+  w->SetCamera(street, Vec3(4, 0, 0));
+  w->Step(FRAMES);
+  const auto back = shown();
+  EXPECT_GT(count(atStreet, far), 0) << "the detail around the street goes from far off";
+  EXPECT_GT(count(far, atStreet), 0) << "and the plain stand-ins of its cells show instead";
+  EXPECT_EQ(back, atStreet) << "back on the street the same detail shows again";
+}
+
 // The player car's brake lights are the two lamp objects at its tail, wired to the input
 // that sizes them: nothing shows at rest, they swell while braking and go on release.
 TEST(CarTemplates, PlayerCarBrakeLightsShowOnlyWhileBraking) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -112,6 +113,7 @@ bool GlContext::SetVsync(bool on) {
 void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
 void GlContext::Swap() {
+  const auto start = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
   // At most one frame in flight behind the one being built. Without a display (the
   // offscreen driver) a swap does not wait for anything, and a software rasteriser
@@ -123,6 +125,19 @@ void GlContext::Swap() {
     glDeleteSync(fence);
   }
   frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  lastSwapSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlContext::QueueSwap() {
+  SwapQueued();
+  glFlush();
+  swapQueued_ = true;
+}
+
+void GlContext::SwapQueued() {
+  if (!swapQueued_) return;
+  swapQueued_ = false;
+  Swap();
 }
 
 glm::ivec2 GlContext::DrawableSize() const {

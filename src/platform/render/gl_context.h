@@ -48,6 +48,22 @@ class GlContext {
   bool SetVsync(bool on);
   void MakeCurrent();
   void Swap();
+  // Ends a frame without waiting for it: its commands go to the GL now (a software
+  // rasteriser starts on them) and the swap is left for `SwapQueued`, so the next
+  // frame's update runs while the pixels are being made. A second call before the swap
+  // swaps the frame queued first.
+  void QueueSwap();
+  // Carries out the swap `QueueSwap` left; nothing when none is waiting.
+  void SwapQueued();
+  bool swapQueued() const { return swapQueued_; }
+  // On: the window's Present queues the swap instead of waiting in it; the renderer
+  // carries it out when the next frame starts drawing, or at the end of a frame that
+  // draws nothing. The next frame's update then runs while the rasteriser works. Off by
+  // default: on the shared 15-core test machine it gained nothing (docs/rendering.md).
+  bool overlapSwap = false;
+  // Wall seconds the last Swap took, the wait for the frame before it included: with a
+  // software rasteriser that is where the main thread waits for the pixels.
+  double LastSwapSeconds() const { return lastSwapSeconds_; }
   // Size of the back buffer in pixels (differs from the window size on high-DPI screens).
   glm::ivec2 DrawableSize() const;
 
@@ -65,6 +81,8 @@ class GlContext {
   void* context_ = nullptr;
   // The last presented frame's fence (a GLsync): the next Swap waits for it.
   void* frameFence_ = nullptr;
+  double lastSwapSeconds_ = 0;
+  bool swapQueued_ = false;
   bool es_ = false;
   std::string prelude_;
   std::string renderer_;

@@ -154,8 +154,9 @@ std::vector<DrawItem> Renderer::CollectVisible(const Camera& camera, const Camer
   return out;
 }
 
-void Renderer::RenderCamera(Camera& camera, const RenderEnvironment& env, glm::ivec2 screen) {
+void Renderer::RenderCamera(Camera& camera, const RenderEnvironment& env, glm::ivec2 screen, glm::ivec2 hiddenRows) {
   ViewSetup view;
+  view.hiddenRows = hiddenRows;
   view.projection = camera.Projection();
   view.viewport = {int(camera.rect.x * screen.x), int(camera.rect.y * screen.y), camera.pixelWidth(),
                    camera.pixelHeight()};
@@ -188,6 +189,8 @@ void Renderer::RenderCamera(Camera& camera, const RenderEnvironment& env, glm::i
 void Renderer::OnRender() {
   if (!pass_.Ready()) return;
   context_->MakeCurrent();
+  // The last frame's swap, queued so that this frame's update ran while it was drawn.
+  context_->SwapQueued();
   const glm::ivec2 screen = ScreenSize();
   pass_.ResetStats();
   std::vector<Camera*> order = cameras_;
@@ -198,18 +201,26 @@ void Renderer::OnRender() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     pass_.MarkDepthStale();
   }
-  const RenderEnvironment env = Environment();
-  for (Camera* c : order) RenderCamera(*c, env, screen);
-
-  glViewport(0, 0, screen.x, screen.y);
+  // The overlay is queued first (it only collects quads): where an opaque band of it
+  // (the banner) covers whole rows, the cameras need not draw.
   sprites_.Begin(Vec2(screen));
   overlay.Raise(sprites_);
+  const glm::ivec2 hiddenRows = sprites_.HiddenRows();
+  const RenderEnvironment env = Environment();
+  for (Camera* c : order) RenderCamera(*c, env, screen, hiddenRows);
+
+  glViewport(0, 0, screen.x, screen.y);
   pass_.Profiler().Begin("UI overlay");
   sprites_.End();
   pass_.Profiler().End();
   pass_.Profiler().CountFrame();
   stats_ = pass_.Stats();
   stats_.drawCalls += sprites_.DrawCallsLastFrame();
+}
+
+void Renderer::OnFrameEnd() {
+  // A frame that drew nothing still shows the last one drawn.
+  if (context_) context_->SwapQueued();
 }
 
 }  // namespace engine

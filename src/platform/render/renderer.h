@@ -33,8 +33,11 @@ class Renderer : public EngineSystem {
 
   int order() const override { return ORDER; }
   void OnRender() override;
+  void OnFrameEnd() override;
 
   bool HasGl() const { return pass_.Ready(); }
+  // The window's context; null for a renderer without GL.
+  GlContext* Context() const { return context_; }
   // Builds every shader variant at once (normally each is built on first use).
   bool BuildAllShaders() { return pass_.Ready() && pass_.BuildAllVariants(); }
   // Back-buffer size in pixels (or the size set for a run without GL).
@@ -78,7 +81,7 @@ class Renderer : public EngineSystem {
   static void Remove(std::vector<T*>& list, T* item);
   void SignInExisting();
   Light* Sun() const;
-  void RenderCamera(Camera& camera, const RenderEnvironment& env, glm::ivec2 screen);
+  void RenderCamera(Camera& camera, const RenderEnvironment& env, glm::ivec2 screen, glm::ivec2 hiddenRows);
 
   Engine& engine_;
   GlContext* context_;

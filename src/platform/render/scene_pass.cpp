@@ -415,6 +415,17 @@ void ScenePass::ClearView(const ViewSetup& view, const RenderEnvironment& env, b
   profiler_.End();
 }
 
+void ScenePass::ScissorHiddenRows(const ViewSetup& view) {
+  // A clear-free frame must write every pixel (see ClearView); the rows are drawn then.
+  if (clearFreeFrames || (view.hiddenRows.x <= 0 && view.hiddenRows.y <= 0)) return;
+  const int y0 = std::max(view.viewport.y, view.hiddenRows.x);
+  const int y1 = std::min(view.viewport.y + view.viewport.w, view.screenSize.y - view.hiddenRows.y);
+  if (y0 <= view.viewport.y && y1 >= view.viewport.y + view.viewport.w) return;
+  // The clear stays whole: a software rasteriser clears a scissored rectangle by drawing it.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(view.viewport.x, y0, view.viewport.z, std::max(0, y1 - y0));
+}
+
 void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& items, const RenderEnvironment& env) {
   if (!ready_) return;
   glViewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
@@ -428,6 +439,7 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
   }
   ClearView(view, env, partial);
   glDisable(GL_SCISSOR_TEST);
+  ScissorHiddenRows(view);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(depthLess_);
   // Generated meshes wind clockwise seen from outside; see MeshGenerator.
@@ -475,6 +487,7 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
     glDisable(GL_BLEND);
   }
   culler_.EndView();
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   frameView_ = nullptr;

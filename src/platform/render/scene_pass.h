@@ -34,6 +34,9 @@ struct ViewSetup {
   glm::ivec2 screenSize{1, 1};      // the whole back buffer
   ClearMode clear = ClearMode::Sky;
   Color background{0.2f, 0.3f, 0.45f, 1.0f};
+  // Rows of the back buffer (from the bottom, from the top) that an opaque overlay will
+  // cover: the view is cleared as usual but draws nothing there.
+  glm::ivec2 hiddenRows{0, 0};
 };
 
 struct RenderStats {
@@ -117,6 +120,7 @@ class ScenePass {
   static void ClearDepthValue(float depth);
   void SetDepthConvention(DepthConvention c);
   void ClearView(const ViewSetup& view, const RenderEnvironment& env, bool partial);
+  void ScissorHiddenRows(const ViewSetup& view);
   ShaderProgram& ProgramFor(const Material& m, bool receiveShadows);
   bool BuildSurface(int unlit, int textured, int shadowed);
   bool CreateShadowMap();

@@ -69,7 +69,10 @@ void SdlWindow::Present() {
     for (const std::string& path : pendingScreenshots_) Screenshot::WritePng(img, path);
     pendingScreenshots_.clear();
   }
-  context_->Swap();
+  if (context_->overlapSwap)
+    context_->QueueSwap();
+  else
+    context_->Swap();
 }
 
 long SdlWindow::Run(Engine& engine, const RunOptions& options) {

@@ -48,7 +48,8 @@ class SdlWindow {
   void PollEvents(Engine& engine);
 
   void RequestScreenshot(std::string path) { pendingScreenshots_.push_back(std::move(path)); }
-  // Writes pending screenshots from the back buffer, then swaps.
+  // Writes pending screenshots from the back buffer, then swaps (or queues the swap:
+  // GlContext::overlapSwap).
   void Present();
 
   // Frame loop until the game quits or a limit in `options` is reached; returns the frames run.

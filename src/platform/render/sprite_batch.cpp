@@ -8,6 +8,7 @@
 
 #include "platform/render/gl_context.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/sprite_coverage.h"
 
 namespace engine {
 
@@ -23,6 +24,13 @@ bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
   return a.has_value() == b.has_value() && (!a || *a == *b);
 }
 
+constexpr double UNTEXTURED_MIN_PIXELS = 4096;
+
+double Area(const SpriteQuad& q) {
+  const Vec2 a = q.corners[1] - q.corners[0], b = q.corners[3] - q.corners[0];
+  return std::abs(double(a.x) * b.y - double(a.y) * b.x);
+}
+
 }  // namespace
 
 Rect Rect::Intersect(const Rect& a, const Rect& b) {
@@ -30,6 +38,8 @@ Rect Rect::Intersect(const Rect& a, const Rect& b) {
   float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
+
+SpriteBatch::SpriteBatch() : coverage_(std::make_unique<SpriteCoverage>()) {}
 
 SpriteBatch::~SpriteBatch() {
   if (vao_ && generation_ == GlContext::LiveGeneration()) {
@@ -112,21 +122,72 @@ void SpriteBatch::End() {
   for (size_t i = 0; i < quads_.size(); ++i)
     if (i == 0 || quads_[i].texture != quads_[i - 1].texture || !SameClip(quads_[i].clip, quads_[i - 1].clip))
       ++drawCalls_;
+  drawnPixels_ = 0;
   if (vao_ && generation_ == GlContext::LiveGeneration() && !quads_.empty()) Flush();
 }
 
-void SpriteBatch::Flush() {
-  std::vector<SpriteVertex> verts;
-  verts.reserve(quads_.size() * 4);
+glm::ivec2 SpriteBatch::HiddenRows() {
+  if (!coverageCulling) return {0, 0};
+  // Rectangles spanning the width from an edge; stacked ones are not joined (the game
+  // has one such band, the banner).
+  float bottomTop = screenSize_.y, topBottom = 0;
   for (const SpriteQuad& q : quads_) {
+    if (q.corners[0].x > 0 || q.corners[1].x < screenSize_.x || !coverage_->Opaque(q)) continue;
+    if (q.corners[2].y >= screenSize_.y) bottomTop = std::min(bottomTop, q.corners[0].y);
+    if (q.corners[0].y <= 0) topBottom = std::max(topBottom, q.corners[2].y);
+  }
+  // Whole rows only: those whose pixel centres lie strictly inside the band.
+  const int height = static_cast<int>(screenSize_.y);
+  const int bottom = height - static_cast<int>(std::floor(bottomTop - 0.5f)) - 1;
+  const int top = static_cast<int>(std::ceil(topBottom - 0.5f));
+  return {std::clamp(bottom, 0, height), std::clamp(top, 0, height)};
+}
+
+void SpriteBatch::CollectDrawn() {
+  if (coverageCulling)
+    CullHidden();
+  else
+    drawn_ = quads_;
+  for (const SpriteQuad& q : drawn_) drawnPixels_ += Area(q);
+}
+
+void SpriteBatch::CullHidden() {
+  drawn_.clear();
+  std::vector<size_t> covering;  // quads that hide what was drawn before them
+  for (const SpriteQuad& q : quads_) {
+    SpriteQuad trimmed = q;
+    if (!coverage_->Trim(trimmed)) continue;
+    // A large plain panel cut from the atlas's white: without its texture it costs half.
+    // Small ones stay in their run of the atlas, where a change of texture costs a draw.
+    if (Area(trimmed) >= UNTEXTURED_MIN_PIXELS && coverage_->SamplesWhite(trimmed)) trimmed.texture = nullptr;
+    if (coverage_->Opaque(trimmed)) covering.push_back(drawn_.size());
+    drawn_.push_back(trimmed);
+  }
+  if (covering.empty()) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < drawn_.size(); ++i) {
+    bool hidden = false;
+    for (size_t c : covering) hidden = hidden || (c > i && coverage_->Covers(drawn_[c], drawn_[i]));
+    if (!hidden) drawn_[kept++] = drawn_[i];
+  }
+  drawn_.resize(kept);
+}
+
+void SpriteBatch::Flush() {
+  CollectDrawn();
+  if (drawn_.empty()) return;
+  const std::vector<SpriteQuad>& quads = drawn_;
+  std::vector<SpriteVertex> verts;
+  verts.reserve(quads.size() * 4);
+  for (const SpriteQuad& q : quads) {
     std::uint32_t c = PackColor(q.color);
     for (int i = 0; i < 4; ++i) verts.push_back({q.corners[i], q.uvs[i], c});
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(SpriteVertex), verts.data(), GL_STREAM_DRAW);
-  if (eboQuads_ < quads_.size()) {
-    eboQuads_ = std::max<size_t>(quads_.size(), 1024);
+  if (eboQuads_ < quads.size()) {
+    eboQuads_ = std::max<size_t>(quads.size(), 1024);
     std::vector<std::uint32_t> idx;
     idx.reserve(eboQuads_ * 6);
     for (std::uint32_t q = 0; q < eboQuads_; ++q)
@@ -149,12 +210,12 @@ void SpriteBatch::Flush() {
   const float sx = viewport[2] / screenSize_.x, sy = viewport[3] / screenSize_.y;
 
   size_t start = 0;
-  while (start < quads_.size()) {
+  while (start < quads.size()) {
     size_t end = start + 1;
-    while (end < quads_.size() && quads_[end].texture == quads_[start].texture &&
-           SameClip(quads_[end].clip, quads_[start].clip))
+    while (end < quads.size() && quads[end].texture == quads[start].texture &&
+           SameClip(quads[end].clip, quads[start].clip))
       ++end;
-    const SpriteQuad& q = quads_[start];
+    const SpriteQuad& q = quads[start];
     if (q.texture) {
       shader_.Use();
       q.texture->Bind(0);

@@ -36,9 +36,11 @@ struct SpriteQuad {
 // order. Quads are collected between Begin and End on the CPU (so the UI can be
 // tested without GL); End sorts them by order and, when GL is set up, draws them with
 // as few calls as texture and clip changes allow.
+class SpriteCoverage;
+
 class SpriteBatch {
  public:
-  SpriteBatch() = default;
+  SpriteBatch();
   ~SpriteBatch();
   SpriteBatch(const SpriteBatch&) = delete;
   SpriteBatch& operator=(const SpriteBatch&) = delete;
@@ -62,15 +64,32 @@ class SpriteBatch {
   // The quads of the last frame in drawing order (after End) or queue order (before).
   const std::vector<SpriteQuad>& Quads() const { return quads_; }
   int DrawCallsLastFrame() const { return drawCalls_; }
+  // On (the default), End sends GL only what can change the picture (CollectDrawn);
+  // off, every quad whole, as queued.
+  bool coverageCulling = true;
+  // Rows of the screen (bottom, top) that an opaque quad queued since Begin covers
+  // from side to side: what is drawn under them before End never shows.
+  glm::ivec2 HiddenRows();
+  // The area of the quads last sent to GL, in pixels: only the parts that show
+  // (SpriteCoverage), and none hidden under an opaque quad drawn later.
+  double DrawnPixelsLastFrame() const { return drawnPixels_; }
 
  private:
   void Flush();
+  // The quads as GL gets them (`drawn_`) and their area.
+  void CollectDrawn();
+  // Each quad trimmed to what shows (SpriteCoverage), those wholly hidden under a later
+  // opaque one left out.
+  void CullHidden();
 
   Vec2 screenSize_{1, 1};
   std::vector<SpriteQuad> quads_;
   std::vector<Rect> clipStack_;
   int drawCalls_ = 0;
   int sequence_ = 0;
+  double drawnPixels_ = 0;
+  std::unique_ptr<SpriteCoverage> coverage_;
+  std::vector<SpriteQuad> drawn_;
   ShaderProgram shader_, untextured_;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   unsigned generation_ = 0;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <atomic>
 #include <unordered_set>
 #include <vector>
 
@@ -11,8 +12,12 @@
 
 namespace engine {
 
+namespace {
+std::atomic<std::uint64_t> g_nextStamp{1};
+}  // namespace
+
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
-    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {
+    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)), stamp_(g_nextStamp++) {
   pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 255);
 }
 
@@ -46,6 +51,7 @@ std::vector<std::uint8_t>& Texture::MutablePixels() {
 void Texture::MarkDirty() {
   FetchCpuCopy();
   dirty_ = true;
+  stamp_ = g_nextStamp++;
 }
 
 void Texture::FetchCpuCopy() const {

@@ -40,6 +40,9 @@ class Texture {
   bool HasCpuCopy() const { return !pixels_.empty(); }
   // Every texture held in GL only reads its pixels back: the context is going away.
   static void FetchAllCpuCopies();
+  // Different for every texture and after every MarkDirty: what is worked out from the
+  // pixels (the sprite batch's coverage) can be kept until it changes.
+  std::uint64_t ContentStamp() const { return stamp_; }
 
   bool linearFilter = true;
   bool repeat = false;
@@ -58,6 +61,7 @@ class Texture {
   mutable std::vector<std::uint8_t> pixels_;
   bool gpuOnly_ = false;
   std::string name_;
+  std::uint64_t stamp_;
   mutable unsigned id_ = 0;
   mutable unsigned generation_ = 0;
   mutable bool dirty_ = true;

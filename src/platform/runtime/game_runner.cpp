@@ -170,6 +170,9 @@ void GameRunner::WaitForNextFrame(double frameStart) {
   // The engine's clock stood at `now_` when the frame began; the frame's own work is spent.
   const double wait = due - now_ - (WallSeconds() - frameStart);
   lastFramePaced_ = wait <= pacer_.interval() || engine_->app().quitRequested();
+  // A frame done early has time to show itself before the pause; a late one leaves its
+  // swap to the next frame, whose update runs while the rasteriser finishes this one.
+  if (lastFramePaced_ && WallSeconds() - frameStart < pacer_.interval()) backend_->FinishPresent();
   if (lastFramePaced_) pacer_.Wait();
   else backend_->WaitForEvents(wait);
 }

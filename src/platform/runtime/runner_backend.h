@@ -24,6 +24,9 @@ struct RunnerBackend {
   // Pumps window events into the input; returns false when the window was closed.
   virtual bool PollEvents(Engine& engine, Input& input) = 0;
   virtual void Present() {}
+  // Shows the frame presented last at once, when its swap was left queued to overlap
+  // the next update (GlContext::overlapSwap): before the loop sleeps.
+  virtual void FinishPresent() {}
   // Sleeps until an event comes in or `seconds` have passed (a still screen in a window).
   virtual void WaitForEvents(double /*seconds*/) {}
   virtual bool Screenshot(const std::string& /*file*/) { return false; }

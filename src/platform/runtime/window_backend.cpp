@@ -101,8 +101,10 @@ class WindowBackend : public RunnerBackend {
   }
 
   void Present() override { window_->Present(); }
+  void FinishPresent() override { window_->Context()->SwapQueued(); }
 
   void WaitForEvents(double seconds) override {
+    FinishPresent();  // a still screen shows its last frame while it sleeps
     const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
   }
