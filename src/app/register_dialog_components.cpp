@@ -37,8 +37,8 @@ void RegisterDialogComponents(engine::ComponentRegistry& r) {
       .Field("body", &NotificationToast::body)
       .Field("lbTitle", &NotificationToast::lbTitle)
       .Field("lbText", &NotificationToast::lbText)
-      .Field("showSeconds", &NotificationToast::showSeconds)
-      .Field("fadeSeconds", &NotificationToast::fadeSeconds);
+      .Field("showSeconds", &NotificationToast::showSeconds, engine::FieldRange{0, 3600})
+      .Field("fadeSeconds", &NotificationToast::fadeSeconds, engine::FieldRange{0, 3600});
   r.Register<OKIngameNotificationObject>("OKIngameNotificationObject")
       .Field("lbMessage", &OKIngameNotificationObject::lbMessage)
       .Field("btOK", &OKIngameNotificationObject::btOK)

@@ -20,28 +20,28 @@ void RegisterSceneFlowComponents(engine::ComponentRegistry& r) {
 
   r.Register<Manager_ScenarioLoader>("Manager_ScenarioLoader");
   r.Register<Config_ScenarioLoader>("Config_ScenarioLoader")
-      .Field("menuSceneIndex", &Config_ScenarioLoader::menuSceneIndex)
-      .Field("gameSceneIndex", &Config_ScenarioLoader::gameSceneIndex)
-      .Field("workshopSceneIndex", &Config_ScenarioLoader::workshopSceneIndex)
-      .Field("persistentSceneIndex", &Config_ScenarioLoader::persistentSceneIndex)
-      .Field("cityASceneIndex", &Config_ScenarioLoader::cityASceneIndex)
-      .Field("cityBSceneIndex", &Config_ScenarioLoader::cityBSceneIndex)
-      .Field("forestSceneIndex", &Config_ScenarioLoader::forestSceneIndex)
-      .Field("checkpointModeSceneIndex", &Config_ScenarioLoader::checkpointModeSceneIndex)
+      .Field("menuSceneIndex", &Config_ScenarioLoader::menuSceneIndex, engine::FieldRange{-1, 64})
+      .Field("gameSceneIndex", &Config_ScenarioLoader::gameSceneIndex, engine::FieldRange{-1, 64})
+      .Field("workshopSceneIndex", &Config_ScenarioLoader::workshopSceneIndex, engine::FieldRange{-1, 64})
+      .Field("persistentSceneIndex", &Config_ScenarioLoader::persistentSceneIndex, engine::FieldRange{-1, 64})
+      .Field("cityASceneIndex", &Config_ScenarioLoader::cityASceneIndex, engine::FieldRange{-1, 64})
+      .Field("cityBSceneIndex", &Config_ScenarioLoader::cityBSceneIndex, engine::FieldRange{-1, 64})
+      .Field("forestSceneIndex", &Config_ScenarioLoader::forestSceneIndex, engine::FieldRange{-1, 64})
+      .Field("checkpointModeSceneIndex", &Config_ScenarioLoader::checkpointModeSceneIndex, engine::FieldRange{-1, 64})
       .Field("spawnZone", &Config_ScenarioLoader::spawnZone);
   r.Register<ZoneLODsLoader>("ZoneLODsLoader").Field("zoneLODs", &ZoneLODsLoader::zoneLODs);
   r.Register<InfoZone>("InfoZone");
   r.Register<AsyncLoadSceneProgressBar>("AsyncLoadSceneProgressBar")
-      .Field("sceneIndex", &AsyncLoadSceneProgressBar::sceneIndex)
+      .Field("sceneIndex", &AsyncLoadSceneProgressBar::sceneIndex, engine::FieldRange{-1, 64})
       .Field("autoDestroyOnLoad", &AsyncLoadSceneProgressBar::autoDestroyOnLoad)
       .Field("showOnlyWhileLoading", &AsyncLoadSceneProgressBar::showOnlyWhileLoading);
-  r.Register<Load2GameProgressBar>("Load2GameProgressBar").Field("sceneIndex", &Load2GameProgressBar::sceneIndex);
+  r.Register<Load2GameProgressBar>("Load2GameProgressBar").Field("sceneIndex", &Load2GameProgressBar::sceneIndex, engine::FieldRange{-1, 64});
   r.Register<GameLoadingScreen>("GameLoadingScreen")
       .Field("fill", &GameLoadingScreen::fill)
       .Field("stageLabel", &GameLoadingScreen::stageLabel)
       .Field("tipLabel", &GameLoadingScreen::tipLabel)
       .Field("tipKeys", &GameLoadingScreen::tipKeys)
-      .Field("framesAfterLoad", &GameLoadingScreen::framesAfterLoad);
+      .Field("framesAfterLoad", &GameLoadingScreen::framesAfterLoad, engine::FieldRange{0, 1000});
 }
 
 }  // namespace tarmac

@@ -64,8 +64,8 @@ void RegisterMainMenuComponents(engine::ComponentRegistry& r) {
   r.Register<MenuCarTurntable>("MenuCarTurntable")
       .Field("body", &MenuCarTurntable::body)
       .Field("defaultCarColor", &MenuCarTurntable::defaultCarColor)
-      .Field("degreesPerSecond", &MenuCarTurntable::degreesPerSecond)
-      .Field("turnSeconds", &MenuCarTurntable::turnSeconds);
+      .Field("degreesPerSecond", &MenuCarTurntable::degreesPerSecond, engine::FieldRange{-3600, 3600})
+      .Field("turnSeconds", &MenuCarTurntable::turnSeconds, engine::FieldRange{0, 3600});
 
   using M = GUI_MainMenu;
   engine::UIMethodTable::Register<M>("GUI_MainMenu", "ShowMainMenu", &M::ShowMainMenu);

@@ -24,7 +24,7 @@ void RegisterRemoteComponents(engine::ComponentRegistry& r) {
       .Field("coche2", &DepotInfo::coche2)
       .Field("coche3", &DepotInfo::coche3)
       .Field("truck1", &DepotInfo::truck1);
-  r.Register<CarMixer>("CarMixer").Field("piece", &CarMixer::piece);
+  r.Register<CarMixer>("CarMixer").Field("piece", &CarMixer::piece, engine::FieldRange{-1, 64});
   r.Register<TruckInfo>("TruckInfo").Field("truckName", &TruckInfo::truckName);
   r.Register<FirebaseRemoteConfigManager>("FirebaseRemoteConfigManager")
       .Field("defaultEconomyJSON", &FirebaseRemoteConfigManager::defaultEconomyJSON);
@@ -36,9 +36,9 @@ void RegisterRemoteComponents(engine::ComponentRegistry& r) {
       .Field("androidTrackingCode", &Config_Analytics::androidTrackingCode)
       .Field("iOSTrackingCode", &Config_Analytics::iOSTrackingCode)
       .Field("otherTrackingCode", &Config_Analytics::otherTrackingCode)
-      .Field("dispatchPeriod", &Config_Analytics::dispatchPeriod)
-      .Field("sampleFrequency", &Config_Analytics::sampleFrequency)
-      .Field("sessionTimeout", &Config_Analytics::sessionTimeout)
+      .Field("dispatchPeriod", &Config_Analytics::dispatchPeriod, engine::FieldRange{0, 86400})
+      .Field("sampleFrequency", &Config_Analytics::sampleFrequency, engine::FieldRange{0, 100})
+      .Field("sessionTimeout", &Config_Analytics::sessionTimeout, engine::FieldRange{0, 86400})
       .Field("anonymizeIP", &Config_Analytics::anonymizeIP)
       .Field("uncaughtExceptionReporting", &Config_Analytics::uncaughtExceptionReporting)
       .Field("sendLaunchEvent", &Config_Analytics::sendLaunchEvent)

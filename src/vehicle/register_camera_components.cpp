@@ -29,10 +29,10 @@ void RegisterCameraComponents(engine::ComponentRegistry& r) {
       .Field("jointTransform", &CarCameraPosition::jointTransform);
   r.Register<CurveFOV>("CurveFOV")
       .Field("fovAnimationCurve", &CurveFOV::fovAnimationCurve)
-      .Field("speedMaxFOV", &CurveFOV::speedMaxFOV);
+      .Field("speedMaxFOV", &CurveFOV::speedMaxFOV, engine::FieldRange{0, 1000});
   r.Register<CarSteeringWheel>("CarSteeringWheel")
-      .Field("wheelAngleMax", &CarSteeringWheel::wheelAngleMax)
-      .Field("speedRotateBack", &CarSteeringWheel::speedRotateBack);
+      .Field("wheelAngleMax", &CarSteeringWheel::wheelAngleMax, engine::FieldRange{0, 3600})
+      .Field("speedRotateBack", &CarSteeringWheel::speedRotateBack, engine::FieldRange{0, 100000});
 }
 
 }  // namespace tarmac

@@ -92,56 +92,56 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
       .Field("resetVehicleKey", &VehicleVarnelInput::resetVehicleKey)
       .Field("currentCar", &VehicleVarnelInput::currentCar)
       .Field("brakeLights", &VehicleVarnelInput::brakeLights)
-      .Field("timeBreaking", &VehicleVarnelInput::timeBreaking);
+      .Field("timeBreaking", &VehicleVarnelInput::timeBreaking, engine::FieldRange{0, 3600});
 
   r.Register<CarStatus>("CarStatus")
       .Field("rendererBody", &CarStatus::rendererBody)
       .Field("defaultCarColor", &CarStatus::defaultCarColor)
-      .Field("steeringWheelMax", &CarStatus::steeringWheelMax)
+      .Field("steeringWheelMax", &CarStatus::steeringWheelMax, engine::FieldRange{0, 3600})
       .Field("SteeringWheels", &CarStatus::SteeringWheels)
-      .Field("speedMaxFOV", &CarStatus::speedMaxFOV)
+      .Field("speedMaxFOV", &CarStatus::speedMaxFOV, engine::FieldRange{0, 1000})
       .Field("fovAnimationCurve", &CarStatus::fovAnimationCurve)
-      .Field("multiplier", &CarStatus::multiplier)
-      .Field("thirdPersionCameraDistance", &CarStatus::thirdPersionCameraDistance)
-      .Field("thirdPersonCameraHeight", &CarStatus::thirdPersonCameraHeight);
+      .Field("multiplier", &CarStatus::multiplier, engine::FieldRange{0, 100})
+      .Field("thirdPersionCameraDistance", &CarStatus::thirdPersionCameraDistance, engine::FieldRange{0, 1000})
+      .Field("thirdPersonCameraHeight", &CarStatus::thirdPersonCameraHeight, engine::FieldRange{-1000, 1000});
 
   r.Register<CarDamageLook>("CarDamageLook")
       .Field("body", &CarDamageLook::body)
       .Field("windows", &CarDamageLook::windows)
       .Field("crackedWindowsModel", &CarDamageLook::crackedWindowsModel)
-      .Field("crackAtM", &CarDamageLook::crackAtM);
+      .Field("crackAtM", &CarDamageLook::crackAtM, engine::FieldRange{0, 10});
   r.Register<SkidMarks>("SkidMarks")
-      .Field("minSlipRatio", &SkidMarks::minSlipRatio)
-      .Field("minSlipAngleDeg", &SkidMarks::minSlipAngleDeg)
-      .Field("minSpeedMps", &SkidMarks::minSpeedMps)
-      .Field("markWidthM", &SkidMarks::markWidthM)
-      .Field("minSegmentM", &SkidMarks::minSegmentM);
+      .Field("minSlipRatio", &SkidMarks::minSlipRatio, engine::FieldRange{0, 100})
+      .Field("minSlipAngleDeg", &SkidMarks::minSlipAngleDeg, engine::FieldRange{0, 90})
+      .Field("minSpeedMps", &SkidMarks::minSpeedMps, engine::FieldRange{0, 1000})
+      .Field("markWidthM", &SkidMarks::markWidthM, engine::FieldRange{0, 10})
+      .Field("minSegmentM", &SkidMarks::minSegmentM, engine::FieldRange{0, 100});
   r.Register<TyreSmoke>("TyreSmoke")
-      .Field("minSlipRatio", &TyreSmoke::minSlipRatio)
-      .Field("minSlipAngleDeg", &TyreSmoke::minSlipAngleDeg)
-      .Field("minSpeedMps", &TyreSmoke::minSpeedMps)
-      .Field("puffEveryS", &TyreSmoke::puffEveryS)
-      .Field("puffLifeS", &TyreSmoke::puffLifeS);
+      .Field("minSlipRatio", &TyreSmoke::minSlipRatio, engine::FieldRange{0, 100})
+      .Field("minSlipAngleDeg", &TyreSmoke::minSlipAngleDeg, engine::FieldRange{0, 90})
+      .Field("minSpeedMps", &TyreSmoke::minSpeedMps, engine::FieldRange{0, 1000})
+      .Field("puffEveryS", &TyreSmoke::puffEveryS, engine::FieldRange{0, 3600})
+      .Field("puffLifeS", &TyreSmoke::puffLifeS, engine::FieldRange{0, 60});
   r.Register<ImpactSparks>("ImpactSparks")
-      .Field("minImpactMps", &ImpactSparks::minImpactMps)
-      .Field("fullImpactMps", &ImpactSparks::fullImpactMps)
-      .Field("fewest", &ImpactSparks::fewest);
+      .Field("minImpactMps", &ImpactSparks::minImpactMps, engine::FieldRange{0, 1000})
+      .Field("fullImpactMps", &ImpactSparks::fullImpactMps, engine::FieldRange{0, 1000})
+      .Field("fewest", &ImpactSparks::fewest, engine::FieldRange{0, 10000});
   r.Register<CockpitGauges>("CockpitGauges")
       .Field("speedNeedle", &CockpitGauges::speedNeedle)
       .Field("revNeedle", &CockpitGauges::revNeedle)
-      .Field("fullScaleSpeedKmh", &CockpitGauges::fullScaleSpeedKmh)
-      .Field("restAngle", &CockpitGauges::restAngle)
-      .Field("sweepAngle", &CockpitGauges::sweepAngle);
+      .Field("fullScaleSpeedKmh", &CockpitGauges::fullScaleSpeedKmh, engine::FieldRange{0, 10000})
+      .Field("restAngle", &CockpitGauges::restAngle, engine::FieldRange{-360, 360})
+      .Field("sweepAngle", &CockpitGauges::sweepAngle, engine::FieldRange{-360, 360});
 
   r.Register<CarImpactSound>("CarImpactSound")
       .Field("clip", &CarImpactSound::clip)
-      .Field("minImpactMps", &CarImpactSound::minImpactMps)
-      .Field("fullImpactMps", &CarImpactSound::fullImpactMps);
+      .Field("minImpactMps", &CarImpactSound::minImpactMps, engine::FieldRange{0, 1000})
+      .Field("fullImpactMps", &CarImpactSound::fullImpactMps, engine::FieldRange{0, 1000});
   r.Register<CarAudioPlayer>("CarAudioPlayer")
       .Field("engineClip", &CarAudioPlayer::engineClip)
       .Field("skidClip", &CarAudioPlayer::skidClip)
-      .Field("engineVolume", &CarAudioPlayer::engineVolume)
-      .Field("skidVolume", &CarAudioPlayer::skidVolume);
+      .Field("engineVolume", &CarAudioPlayer::engineVolume, engine::FieldRange{0, 1})
+      .Field("skidVolume", &CarAudioPlayer::skidVolume, engine::FieldRange{0, 1});
 
   RegisterCameraComponents(r);
   r.Register<Manager_Drive>("Manager_Drive");
@@ -178,7 +178,7 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
   r.Register<Checkpoints>("Checkpoints").Field("arrow", &Checkpoints::arrow);
   r.Register<Waypoint>("Waypoint");
   r.Register<Arrow>("Arrow")
-      .Field("rotationSpeed", &Arrow::rotationSpeed)
+      .Field("rotationSpeed", &Arrow::rotationSpeed, engine::FieldRange{-100000, 100000})
       .Field("offsetFromCamera", &Arrow::offsetFromCamera);
   r.Register<LapTimer>("LapTimer")
       .Field("pnLap", &LapTimer::pnLap)
@@ -187,8 +187,8 @@ void RegisterDriveComponents(engine::ComponentRegistry& r) {
   r.Register<Odometer>("Odometer").Field("lbOdometer", &Odometer::lbOdometer).Field("guiDrive", &Odometer::guiDrive);
   r.Register<Crashable>("Crashable")
       .Field("crashSound", &Crashable::crashSoundName)
-      .Field("resetDistance", &Crashable::resetDistance)
-      .Field("mass", &Crashable::mass)
+      .Field("resetDistance", &Crashable::resetDistance, engine::FieldRange{0, 100000})
+      .Field("mass", &Crashable::mass, engine::FieldRange{0.001, 100000})
       .Field("respawnable", &Crashable::respawnable)
       .Field("isPlane", &Crashable::isPlane)
       .Field("onCrash", &Crashable::onCrash)

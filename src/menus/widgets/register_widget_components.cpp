@@ -23,13 +23,13 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
       .Field("sprite", &SelectableButton::sprite)
       .Field("defaultColor", &SelectableButton::defaultColor)
       .Field("disableColor", &SelectableButton::disableColor)
-      .Field("transitionDuration", &SelectableButton::transitionDuration);
+      .Field("transitionDuration", &SelectableButton::transitionDuration, engine::FieldRange{0, 3600});
   registry.Register<SelectionButtons>("SelectionButtons")
       .Field("buttons", &SelectionButtons::buttons)
       .Field("currentButton", &SelectionButtons::currentButton);
   registry.Register<MultiToggledObjects>("MultiToggledObjects")
       .Field("objects", &MultiToggledObjects::objects)
-      .Field("currentState", &MultiToggledObjects::initialState)
+      .Field("currentState", &MultiToggledObjects::initialState, engine::FieldRange{0, 100000})
       .Field("onChangeValue", &MultiToggledObjects::onChangeValue);
   registry.Register<UILocalizeCanvas>("UILocalizeCanvas").Field("key", &UILocalizeCanvas::key);
   registry.Register<ButtonComponents>("ButtonComponents")
@@ -42,17 +42,17 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
       .Field<engine::Color>("hover", &UISlideButton::hover)
       .Field<engine::Color>("pressed", &UISlideButton::pressed)
       .Field<engine::Color>("disabledColor", &UISlideButton::disabledColor)
-      .Field<float>("duration", &UISlideButton::duration)
+      .Field<float>("duration", &UISlideButton::duration, engine::FieldRange{0, 3600})
       .Field<bool>("isEnabled", &UISlideButton::startEnabled)
       .Field<engine::UICallbackList>("onClick", &UISlideButton::onClick);
   engine::EnumNames::Register<Slideshow::AnimationMode>({"Carousel", "AutoScroll"});
   registry.Register<Slideshow>("Slideshow")
       .Field("animationMode", &Slideshow::animationMode)
-      .Field("slideTime", &Slideshow::slideTime)
-      .Field("restAfterSeconds", &Slideshow::restAfterSeconds)
-      .Field("scrollSpeed", &Slideshow::scrollSpeed);
+      .Field("slideTime", &Slideshow::slideTime, engine::FieldRange{0, 3600})
+      .Field("restAfterSeconds", &Slideshow::restAfterSeconds, engine::FieldRange{0, 86400})
+      .Field("scrollSpeed", &Slideshow::scrollSpeed, engine::FieldRange{-10000, 10000});
   registry.Register<AutoScroll>("AutoScroll")
-      .Field("scrollSpeed", &AutoScroll::scrollSpeed)
+      .Field("scrollSpeed", &AutoScroll::scrollSpeed, engine::FieldRange{-10000, 10000})
       .Field("scrollDirection", &AutoScroll::scrollDirection);
   engine::UIMethodTable::Register<Slideshow>("Slideshow", "OnElementPress", &Slideshow::OnElementPress);
   engine::UIMethodTable::Register<Slideshow>("Slideshow", "OnElementRelease", &Slideshow::OnElementRelease);

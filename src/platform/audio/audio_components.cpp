@@ -4,6 +4,7 @@
 #include "platform/audio/audio_reverb_filter.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/audio_voice.h"
 #include "platform/core/component_registration.h"
 #include "platform/core/engine.h"
 
@@ -13,11 +14,12 @@ namespace {
 
 using json = nlohmann::json;
 
-// A float field written through the source's setter.
-template <void (AudioSource::*Setter)(float)>
+// A float field inside `range`, written through the source's setter.
+template <float (AudioSource::*Getter)() const, void (AudioSource::*Setter)(float), FieldRange range>
 bool FloatSetter(AudioSource& s, const json& j, FieldContext&, std::string& err) {
-  if (!j.is_number()) return err = "expected a number", false;
-  (s.*Setter)(j.get<float>());
+  float v = (s.*Getter)();
+  if (!ReadNumber(j, v, range, err)) return false;
+  (s.*Setter)(v);
   return true;
 }
 
@@ -39,8 +41,8 @@ bool ReadClip(AudioSource& s, const json& j, FieldContext& ctx, std::string& err
 }
 
 bool ReadDistance(AudioSource& s, const json& j, bool isMin, std::string& err) {
-  if (!j.is_number()) return err = "expected a number", false;
-  float v = j.get<float>();
+  float v = isMin ? s.minDistance() : s.maxDistance();
+  if (!ReadNumber(j, v, FieldRange{0, 100000}, err)) return false;
   if (isMin) s.SetDistances(v, std::max(v, s.maxDistance()));
   else s.SetDistances(s.minDistance(), v);
   return true;
@@ -51,9 +53,9 @@ bool ReadDistance(AudioSource& s, const json& j, bool isMin, std::string& err) {
 void RegisterAudioComponents(ComponentRegistry& registry) {
   registry.Register<AudioSource>("AudioSource")
       .Custom("clip", ReadClip)
-      .Custom("volume", FloatSetter<&AudioSource::SetVolume>)
-      .Custom("pitch", FloatSetter<&AudioSource::SetPitch>)
-      .Custom("spatialBlend", FloatSetter<&AudioSource::SetSpatialBlend>)
+      .Custom("volume", FloatSetter<&AudioSource::volume, &AudioSource::SetVolume, FieldRange{0, 1}>)
+      .Custom("pitch", FloatSetter<&AudioSource::pitch, &AudioSource::SetPitch, FieldRange{0, AudioVoice::MAX_PITCH}>)
+      .Custom("spatialBlend", FloatSetter<&AudioSource::spatialBlend, &AudioSource::SetSpatialBlend, FieldRange{0, 1}>)
       .Custom("loop", BoolSetter<&AudioSource::SetLoop>)
       .Custom("useReverb", BoolSetter<&AudioSource::SetUseReverb>)
       .Custom("ignoreListenerPause", BoolSetter<&AudioSource::SetIgnoreListenerPause>)

@@ -28,13 +28,17 @@ constexpr FieldRange FullRange() {
 
 // A number for a message: whole numbers without a fraction, others in the shortest form.
 std::string FormatFieldNumber(double v);
+std::string FormatFieldNumber(float v);
 
 // Reads a number into `out` only when it is finite, of the field's kind and inside `range`;
 // otherwise `out` keeps its value (the default) and `err` says why and what is kept.
 template <typename T>
 bool ReadNumber(const nlohmann::json& j, T& out, FieldRange range, std::string& err) {
   static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
-  const auto keeps = [&out] { return "; keeps the default " + FormatFieldNumber(static_cast<double>(out)); };
+  const auto keeps = [&out] {
+    if constexpr (std::is_same_v<T, float>) return "; keeps the default " + FormatFieldNumber(out);
+    else return "; keeps the default " + FormatFieldNumber(static_cast<double>(out));
+  };
   if (!j.is_number()) return err = "expected a number" + keeps(), false;
   if constexpr (std::is_integral_v<T>) {
     if (!j.is_number_integer()) return err = "expected an integer" + keeps(), false;

@@ -59,6 +59,14 @@ std::string FormatFieldNumber(double v) {
   return text;
 }
 
+std::string FormatFieldNumber(float v) {
+  // A float's default as the designer wrote it (0.35, not 0.349999994).
+  if (!std::isfinite(v) || v == std::floor(v)) return FormatFieldNumber(static_cast<double>(v));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
+  return text;
+}
+
 bool ReadFloats(const nlohmann::json& j, float* out, int n, std::string& err) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) {
     err = "expected an array of " + std::to_string(n) + " numbers";

@@ -131,14 +131,14 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       });
 
   registry.Register<Camera>("Camera")
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane)
-      .Field("depth", &Camera::depth)
+      .Field("fieldOfView", &Camera::fieldOfView, FieldRange{1, 179})
+      .Field("nearClipPlane", &Camera::nearClipPlane, FieldRange{0.001, 100000})
+      .Field("farClipPlane", &Camera::farClipPlane, FieldRange{0.01, 100000})
+      .Field("depth", &Camera::depth, FieldRange{-100000, 100000})
       .Field("clearFlags", &Camera::clearFlags)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("orthographic", &Camera::orthographic)
-      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("orthographicSize", &Camera::orthographicSize, FieldRange{0.001, 100000})
       .Custom("cullingMask",
               [](Camera& c, const json& j, FieldContext& ctx, std::string& err) {
                 return ReadLayerMask(c.cullingMask, j, ctx, err);
@@ -152,21 +152,21 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
 
   registry.Register<Light>("Light")
       .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity)
+      .Field("intensity", &Light::intensity, FieldRange{0, 100})
       .Field("shadows", &Light::shadows)
-      .Field("shadowStrength", &Light::shadowStrength);
+      .Field("shadowStrength", &Light::shadowStrength, FieldRange{0, 1});
 
   registry.Register<RenderSettings>("RenderSettings")
       .Field("ambientSkyColor", &RenderSettings::ambientSkyColor)
       .Field("ambientGroundColor", &RenderSettings::ambientGroundColor)
       .Field("fog", &RenderSettings::fog)
       .Field("fogColor", &RenderSettings::fogColor)
-      .Field("fogStartDistance", &RenderSettings::fogStartDistance)
-      .Field("fogEndDistance", &RenderSettings::fogEndDistance)
+      .Field("fogStartDistance", &RenderSettings::fogStartDistance, FieldRange{0, 100000})
+      .Field("fogEndDistance", &RenderSettings::fogEndDistance, FieldRange{0, 100000})
       .Field("skyTopColor", &RenderSettings::skyTopColor)
       .Field("skyHorizonColor", &RenderSettings::skyHorizonColor)
       .Field("skyGroundColor", &RenderSettings::skyGroundColor)
-      .Field("shadowDistance", &RenderSettings::shadowDistance);
+      .Field("shadowDistance", &RenderSettings::shadowDistance, FieldRange{0, 100000});
 
   registry.Register<ModelRenderer>("ModelRenderer")
       .Custom("model",

@@ -32,7 +32,7 @@ ComponentTypeBuilder<T> WidgetFields(ComponentTypeBuilder<T> b) {
       .template Field<float>("height", &T::height, FieldRange{0, 100000})
       .template Field<Vec2>("pivot", &T::pivot)
       .template Field<Color>("color", &T::color)
-      .template Field<int>("depth", &T::depth)
+      .template Field<int>("depth", &T::depth, FieldRange{-100000, 100000})
       .template Field<bool>("visible", &T::visible)
       .template Field<bool>("anchored", &T::anchored)
       .template Field<Vec2>("anchor", &T::anchor)
@@ -61,15 +61,15 @@ void ButtonFields(ComponentTypeBuilder<T> b) {
       .template Field<Color>("hover", &T::hover)
       .template Field<Color>("pressed", &T::pressed)
       .template Field<Color>("disabledColor", &T::disabledColor)
-      .template Field<float>("duration", &T::duration)
+      .template Field<float>("duration", &T::duration, FieldRange{0, 3600})
       .template Field<bool>("isEnabled", &T::startEnabled)
       .template Field<UICallbackList>("onClick", &T::onClick);
 }
 
 template <typename T>
 void TweenFields(ComponentTypeBuilder<T>& b) {
-  b.template Field<float>("duration", &T::duration)
-      .template Field<float>("delay", &T::delay)
+  b.template Field<float>("duration", &T::duration, FieldRange{0, 3600})
+      .template Field<float>("delay", &T::delay, FieldRange{0, 3600})
       .template Field<UITweenStyle>("style", &T::style)
       .template Field<UITweenMethod>("method", &T::method)
       .template Field<bool>("ignoreTimeScale", &T::ignoreTimeScale)
@@ -107,10 +107,10 @@ void RegisterUiComponents(ComponentRegistry& r) {
   RegisterEnums();
   RegisterMethods();
   r.Register<UIRoot>("UIRoot")
-      .Field("referenceWidth", &UIRoot::referenceWidth)
-      .Field("referenceHeight", &UIRoot::referenceHeight)
+      .Field("referenceWidth", &UIRoot::referenceWidth, FieldRange{1, 100000})
+      .Field("referenceHeight", &UIRoot::referenceHeight, FieldRange{1, 100000})
       .Field("scaleMode", &UIRoot::scaleMode)
-      .Field("sortOrder", &UIRoot::sortOrder);
+      .Field("sortOrder", &UIRoot::sortOrder, FieldRange{-100000, 100000});
   WidgetFields(r.Register<UIWidget>("UIWidget"));
   WidgetFields(r.Register<UIPanel>("UIPanel"))
       .Field("clipping", &UIPanel::clipping)
@@ -135,7 +135,7 @@ void RegisterUiComponents(ComponentRegistry& r) {
   ButtonFields(r.Register<UIButton>("UIButton"));
   ButtonFields(r.Register<ScreenButton>("ScreenButton"));
   r.Register<UIToggle>("UIToggle")
-      .Field("group", &UIToggle::group)
+      .Field("group", &UIToggle::group, FieldRange{0, 100000})
       .Field("optionCanBeNone", &UIToggle::optionCanBeNone)
       .Field("activeSprite", &UIToggle::activeSprite)
       .Field("onChange", &UIToggle::onChange)
@@ -147,7 +147,7 @@ void RegisterUiComponents(ComponentRegistry& r) {
       });
   r.Register<UISlider>("UISlider")
       .Field("direction", &UISlider::direction)
-      .Field("numberOfSteps", &UISlider::numberOfSteps)
+      .Field("numberOfSteps", &UISlider::numberOfSteps, FieldRange{0, 100000})
       .Field("foreground", &UISlider::foreground)
       .Field("thumb", &UISlider::thumb)
       .Field("onChange", &UISlider::onChange)
@@ -162,18 +162,18 @@ void RegisterUiComponents(ComponentRegistry& r) {
       .Field("dragEffect", &UIScrollView::dragEffect)
       .Field("restrictWithinPanel", &UIScrollView::restrictWithinPanel)
       .Field("disableDragIfFits", &UIScrollView::disableDragIfFits)
-      .Field("momentumAmount", &UIScrollView::momentumAmount)
-      .Field("dampenStrength", &UIScrollView::dampenStrength)
-      .Field("springStrength", &UIScrollView::springStrength);
+      .Field("momentumAmount", &UIScrollView::momentumAmount, FieldRange{0, 100000})
+      .Field("dampenStrength", &UIScrollView::dampenStrength, FieldRange{0, 1000})
+      .Field("springStrength", &UIScrollView::springStrength, FieldRange{0, 1000});
   r.Register<UIDragScrollView>("UIDragScrollView").Field("scrollView", &UIDragScrollView::scrollView);
   r.Register<UIGrid>("UIGrid")
       .Field("arrangement", &UIGrid::arrangement)
       .Field("sorting", &UIGrid::sorting)
-      .Field("cellWidth", &UIGrid::cellWidth)
-      .Field("cellHeight", &UIGrid::cellHeight)
-      .Field("maxPerLine", &UIGrid::maxPerLine)
+      .Field("cellWidth", &UIGrid::cellWidth, FieldRange{0, 100000})
+      .Field("cellHeight", &UIGrid::cellHeight, FieldRange{0, 100000})
+      .Field("maxPerLine", &UIGrid::maxPerLine, FieldRange{0, 100000})
       .Field("hideInactive", &UIGrid::hideInactive);
-  r.Register<UICenterOnChild>("UICenterOnChild").Field("springStrength", &UICenterOnChild::springStrength);
+  r.Register<UICenterOnChild>("UICenterOnChild").Field("springStrength", &UICenterOnChild::springStrength, FieldRange{0, 1000});
   r.Register<UIColorPicker>("UIColorPicker")
       .Field("selectionWidget", &UIColorPicker::selectionWidget)
       .Field("onChange", &UIColorPicker::onChange)

@@ -87,13 +87,13 @@ void VehicleAudio::Update() {
 
 void VehicleAudio::Register(ComponentRegistry& registry) {
   registry.Register<VehicleAudio>("VehicleAudio")
-      .Field("idlePitch", &VehicleAudio::idlePitch)
-      .Field("windFullMps", &VehicleAudio::windFullMps)
-      .Field("redlinePitch", &VehicleAudio::redlinePitch)
-      .Field("idleVolume", &VehicleAudio::idleVolume)
-      .Field("fullThrottleVolume", &VehicleAudio::fullThrottleVolume)
-      .Field("skidStartSlip", &VehicleAudio::skidStartSlip)
-      .Field("skidFullSlip", &VehicleAudio::skidFullSlip);
+      .Field("idlePitch", &VehicleAudio::idlePitch, FieldRange{0, 4})
+      .Field("windFullMps", &VehicleAudio::windFullMps, FieldRange{0, 1000})
+      .Field("redlinePitch", &VehicleAudio::redlinePitch, FieldRange{0, 4})
+      .Field("idleVolume", &VehicleAudio::idleVolume, FieldRange{0, 1})
+      .Field("fullThrottleVolume", &VehicleAudio::fullThrottleVolume, FieldRange{0, 1})
+      .Field("skidStartSlip", &VehicleAudio::skidStartSlip, FieldRange{0, 100})
+      .Field("skidFullSlip", &VehicleAudio::skidFullSlip, FieldRange{0, 100});
 }
 
 }  // namespace engine

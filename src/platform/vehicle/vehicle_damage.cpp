@@ -92,11 +92,11 @@ void VehicleDamage::LateUpdate() {
 void VehicleDamage::Register(ComponentRegistry& registry) {
   registry.Register<VehicleDamage>("VehicleDamage")
       .Field("repairing", &VehicleDamage::repairing)
-      .Field("minImpactMps", &VehicleDamage::minImpactMps)
-      .Field("depthPerMps", &VehicleDamage::depthPerMps)
-      .Field("maxDepthM", &VehicleDamage::maxDepthM)
-      .Field("radiusM", &VehicleDamage::radiusM)
-      .Field("repairMps", &VehicleDamage::repairMps);
+      .Field("minImpactMps", &VehicleDamage::minImpactMps, FieldRange{0, 1000})
+      .Field("depthPerMps", &VehicleDamage::depthPerMps, FieldRange{0, 10})
+      .Field("maxDepthM", &VehicleDamage::maxDepthM, FieldRange{0, 10})
+      .Field("radiusM", &VehicleDamage::radiusM, FieldRange{0, 100})
+      .Field("repairMps", &VehicleDamage::repairMps, FieldRange{0, 1000});
 }
 
 }  // namespace engine
