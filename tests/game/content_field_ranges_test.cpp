@@ -13,6 +13,7 @@
 #include "platform/core/scene_instantiator.h"
 #include "platform/core/template_library.h"
 #include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/traffic/traffic_spawner.h"
@@ -71,6 +72,8 @@ TEST(ContentFieldRanges, GameFieldsOutsideTheirRangeKeepTheDefaultWithANamedErro
       {"CockpitGauges", "sweepAngle", "720", "720 is outside -360 .. 360; keeps the default 240",
        Member(&CockpitGauges::sweepAngle), 240},
       {"CockpitGauges", "sweepAngle", "-360", "", Member(&CockpitGauges::sweepAngle), -360},
+      {"Rigidbody", "mass", "-5", "-5 is outside 0.001 .. 10000000; keeps the default 1",
+       [](GameObject& go) { return static_cast<double>(go.GetComponent<engine::Rigidbody>()->mass()); }, 1},
       {"AudioSource", "volume", "1.5", "1.5 is outside 0 .. 1; keeps the default 1", SourceVolume, 1},
       {"AudioSource", "maxDistance", "-5", "-5 is outside 0 .. 100000; keeps the default",
        [](GameObject& go) { return static_cast<double>(go.GetComponent<engine::AudioSource>()->maxDistance()); },

@@ -27,9 +27,10 @@ auto Setter(void (T::*set)(V)) {
 
 // A number written through the component's setter, only when it is inside `range`.
 template <typename T>
-auto RangedSetter(void (T::*set)(float), FieldRange range) {
-  return [set, range](T& c, const json& j, FieldContext&, std::string& err) {
-    float value = 0.0f;
+auto RangedSetter(float (T::*get)() const, void (T::*set)(float), FieldRange range) {
+  // Starts from the component's own value: a refused number names it as the default kept.
+  return [get, set, range](T& c, const json& j, FieldContext&, std::string& err) {
+    float value = (c.*get)();
     if (!ReadNumber(j, value, range, err)) return false;
     (c.*set)(value);
     return true;
@@ -101,7 +102,7 @@ bool ReadMeshArrays(MeshCollider& c, const json& j, std::string& err) {
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
   EnumNames::Register<RigidbodyInterpolation>({"None", "Interpolate"});
   registry.Register<Rigidbody>("Rigidbody")
-      .Custom("mass", RangedSetter(&Rigidbody::SetMass, {0.001, 1e7}))
+      .Custom("mass", RangedSetter(&Rigidbody::mass, &Rigidbody::SetMass, {0.001, 1e7}))
       .Custom("drag", Setter(&Rigidbody::SetDrag))
       .Custom("angularDrag", Setter(&Rigidbody::SetAngularDrag))
       .Custom("useGravity", Setter(&Rigidbody::SetUseGravity))
@@ -117,12 +118,12 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
 
   auto sphere = registry.Register<SphereCollider>("SphereCollider");
   ColliderFields(sphere);
-  sphere.Custom("radius", RangedSetter(&SphereCollider::SetRadius, {0, MAX_EXTENT}));
+  sphere.Custom("radius", RangedSetter(&SphereCollider::radius, &SphereCollider::SetRadius, {0, MAX_EXTENT}));
 
   auto capsule = registry.Register<CapsuleCollider>("CapsuleCollider");
   ColliderFields(capsule);
-  capsule.Custom("radius", RangedSetter(&CapsuleCollider::SetRadius, {0, MAX_EXTENT}))
-      .Custom("height", RangedSetter(&CapsuleCollider::SetHeight, {0, MAX_EXTENT}))
+  capsule.Custom("radius", RangedSetter(&CapsuleCollider::radius, &CapsuleCollider::SetRadius, {0, MAX_EXTENT}))
+      .Custom("height", RangedSetter(&CapsuleCollider::height, &CapsuleCollider::SetHeight, {0, MAX_EXTENT}))
       .Custom("direction", Setter(&CapsuleCollider::SetDirection));
 
   auto mesh = registry.Register<MeshCollider>("MeshCollider");
