@@ -22,8 +22,10 @@ cmake --build "$BUILD" -j"$JOBS" --target main
 lib=$(find "$BUILD/android" -name libmain.so | head -n 1)
 [ -n "$lib" ] || fail "no libmain.so was built"
 if [ -n "$lib" ]; then
-  readelf -h "$lib" | grep -q AArch64 || fail "$lib is not an arm64 library"
-  readelf --dyn-syms -W "$lib" | awk '$7 != "UND"' | grep -qw SDL_main || fail "$lib does not export SDL_main"
+  # grep reads to the end (no -q): under pipefail a grep that stops early fails the
+  # pipeline, since readelf then dies writing into the closed pipe.
+  readelf -h "$lib" | grep AArch64 > /dev/null || fail "$lib is not an arm64 library"
+  readelf --dyn-syms -W "$lib" | awk '$7 != "UND"' | grep -w SDL_main > /dev/null || fail "$lib does not export SDL_main"
   echo "check_android: $lib: AArch64, exports SDL_main, $(du -h "$lib" | cut -f1)"
 fi
 
