@@ -124,6 +124,30 @@ TEST_F(SpriteCoverageRenderTest, ThePictureIsTheSameWithFewerPixelsDrawn) {
   EXPECT_LT(culledPixels, wholePixels - 96 * 96 / 2) << "the transparent frames and hidden quads are not drawn";
 }
 
+// An atlas whose pixels live in GL alone answers from its coverage mask, the same as from
+// its pixels, and is not read back onto the CPU for it.
+TEST_F(SpriteCoverageRenderTest, AnAtlasHeldInGlAloneAnswersTheSameWithoutReadBack) {
+  auto onCpu = Atlas();
+  auto inGl = Atlas();
+  inGl->KeepOnlyGpuCopy();
+  ASSERT_TRUE(inGl->Bind(0));
+  ASSERT_FALSE(inGl->HasCpuCopy());
+  SpriteCoverage fromPixels, fromMask;
+  for (const Rect& uv : {Texels(0, 0, 12, 12), Texels(6, 7, 3, 2), Texels(11, 0, 4, 5), Texels(0, 0, 4, 4),
+                         Texels(13, 13, 3, 3), Texels(0, 0, 16, 16)}) {
+    const SpriteCoverage::Region& a = fromPixels.Of(*onCpu, uv);
+    const SpriteCoverage::Region& b = fromMask.Of(*inGl, uv);
+    EXPECT_EQ(a.empty, b.empty);
+    EXPECT_EQ(a.opaque, b.opaque);
+    EXPECT_EQ(a.white, b.white);
+    if (!a.empty) {
+      EXPECT_EQ(a.uv, b.uv);
+    }
+  }
+  EXPECT_FALSE(inGl->HasCpuCopy()) << "the coverage did not bring the pixels back";
+  EXPECT_TRUE(fromMask.Of(*inGl, Texels(0, 0, 4, 4)).empty) << "known to show nothing, not guessed to show all";
+}
+
 TEST_F(SpriteCoverageRenderTest, AQueuedSwapIsCarriedOutWhenTheNextFrameDraws) {
   AddCamera({0, 0, -5});
   GlContext* gl = renderer->Context();

@@ -50,16 +50,19 @@ SpriteCoverage::Region SpriteCoverage::Scan(const Texture& t, int x0, int y0, in
   // region can still colour its edge, and is part of what must be opaque.
   const int w = t.Width(), h = t.Height();
   const int sx0 = std::max(0, x0 - 1), sy0 = std::max(0, y0 - 1), sx1 = std::min(w, x1 + 1), sy1 = std::min(h, y1 + 1);
-  const std::uint8_t* px = t.Pixels().data();
+  // A texture held in GL alone answers from its coverage mask: reading its pixels back
+  // would bring the whole image onto the CPU again.
+  const std::uint8_t* px = t.HasCpuCopy() ? t.Pixels().data() : nullptr;
+  const std::uint8_t* mask = px ? nullptr : t.CoverageMask().data();
   int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
   bool opaque = true, white = true;
   for (int y = sy0; y < sy1; ++y)
     for (int x = sx0; x < sx1; ++x) {
-      const std::uint8_t* texel = px + (static_cast<size_t>(y) * w + x) * 4;
-      const std::uint8_t a = texel[3];
-      opaque = opaque && a == 255;
-      white = white && a == 255 && texel[0] == 255 && texel[1] == 255 && texel[2] == 255;
-      if (a == 0) continue;
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const std::uint8_t c = px ? Texture::CoverageOf(px + i * 4) : mask[i];
+      opaque = opaque && (c & Texture::COVER_OPAQUE);
+      white = white && (c & Texture::COVER_WHITE);
+      if (!(c & Texture::COVER_SEEN)) continue;
       minX = std::min(minX, x);
       maxX = std::max(maxX, x);
       minY = std::min(minY, y);
@@ -87,7 +90,9 @@ const SpriteCoverage::Region& SpriteCoverage::Of(const Texture& t, const Rect& u
   if (auto it = regions_.find(key); it != regions_.end()) return it->second;
   if (regions_.size() >= MAX_REGIONS) regions_.clear();
   Region r;
-  if (t.Pixels().size() < static_cast<size_t>(w) * h * 4 || key.x0 < 0 || key.y0 < 0 || key.x1 > w || key.y1 > h) {
+  const size_t texels = static_cast<size_t>(w) * h;
+  const bool known = t.HasCpuCopy() ? t.Pixels().size() >= texels * 4 : t.CoverageMask().size() >= texels;
+  if (!known || key.x0 < 0 || key.y0 < 0 || key.x1 > w || key.y1 > h) {
     r.uv = {0, 0, 1, 1};  // nothing known: all of it may show
   } else {
     r = Scan(t, key.x0, key.y0, key.x1, key.y1);

@@ -57,6 +57,7 @@ void Texture::MarkDirty() {
 void Texture::FetchCpuCopy() const {
   if (HasCpuCopy() || width_ <= 0 || height_ <= 0) return;
   GpuOnlyTextures().erase(this);
+  std::vector<std::uint8_t>().swap(coverage_);  // the pixels answer again
   if (!id_ || generation_ != GlContext::LiveGeneration()) {
     Log::Warning("Texture '" + name_ + "': it went with its GL context before it could be read back");
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
@@ -141,6 +142,8 @@ bool Texture::Upload() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   dirty_ = false;
   if (gpuOnly_) {
+    coverage_.resize(static_cast<size_t>(width_) * height_);
+    for (size_t i = 0; i < coverage_.size(); ++i) coverage_[i] = CoverageOf(&pixels_[i * 4]);
     std::vector<std::uint8_t>().swap(pixels_);
     GpuOnlyTextures().insert(this);
   }

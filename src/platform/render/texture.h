@@ -40,6 +40,16 @@ class Texture {
   bool HasCpuCopy() const { return !pixels_.empty(); }
   // Every texture held in GL only reads its pixels back: the context is going away.
   static void FetchAllCpuCopies();
+  // What the sprite batch's coverage needs of a texel, one byte each (COVER_* bits); kept
+  // in place of the pixels when they leave for GL (a quarter of their size).
+  static constexpr std::uint8_t COVER_SEEN = 1, COVER_OPAQUE = 2, COVER_WHITE = 4;
+  static std::uint8_t CoverageOf(const std::uint8_t* rgba) {
+    const bool opaque = rgba[3] == 255;
+    return (rgba[3] ? COVER_SEEN : 0) | (opaque ? COVER_OPAQUE : 0) |
+           (opaque && rgba[0] == 255 && rgba[1] == 255 && rgba[2] == 255 ? COVER_WHITE : 0);
+  }
+  // Empty while the pixels are on the CPU.
+  const std::vector<std::uint8_t>& CoverageMask() const { return coverage_; }
   // Different for every texture and after every MarkDirty: what is worked out from the
   // pixels (the sprite batch's coverage) can be kept until it changes.
   std::uint64_t ContentStamp() const { return stamp_; }
@@ -59,6 +69,7 @@ class Texture {
 
   int width_, height_;
   mutable std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> coverage_;
   bool gpuOnly_ = false;
   std::string name_;
   std::uint64_t stamp_;
