@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "platform/core/log.h"
 #include "platform/render/sdl_window.h"
 #include "platform/render/shader_program.h"
@@ -21,6 +22,8 @@
 using namespace engine;
 
 namespace {
+
+using tarmac::ThreadCpuMs;
 
 const char* VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
@@ -86,12 +89,6 @@ struct Case {
 double ProcessCpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
-}
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
 }
 

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_stats.h"
 #include "app/game_install.h"
 #include "app/manager_scenario_loader.h"
 #include "menus/gui_workshop.h"
@@ -43,6 +44,8 @@
 
 namespace {
 
+using tarmac::ThreadCpuMs;
+
 using Clock = std::chrono::steady_clock;
 constexpr double FRAME = 1.0 / 60.0;
 constexpr int MENU_SCENE = 1;
@@ -51,12 +54,6 @@ constexpr double TARGET_FRAME_MS = 4.0;
 constexpr double TARGET_ROUND_TRIP_MS = 1500.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 struct Phase {
   int frames = 0;

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_stats.h"
 #include "platform/core/engine.h"
 #include "app/game_install.h"
 #include "world_support/world_harness.h"
@@ -30,15 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using tarmac::ThreadCpuMs;
 
-// Processor time of the main thread: on a machine busy with other work a frame's wall
-// time also holds the time the thread waited for a core, which is not the game's.
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
-}
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Result {
   double longestMs = 0, medianMs = 0, loadMs = 0, longestCpuMs = 0;

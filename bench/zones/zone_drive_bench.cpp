@@ -50,6 +50,8 @@
 
 namespace {
 
+using tarmac::ThreadCpuMs;
+
 using tarmac::Percentile;
 
 using Clock = std::chrono::steady_clock;
@@ -59,14 +61,6 @@ constexpr int FOREST = 7;
 constexpr float TARGET_MS = 4.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Processor time of the calling thread: a frame's own work, without the time a busy
-// machine keeps the thread waiting.
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 struct Phase {
   std::vector<double> ms, cpuMs;
