@@ -496,7 +496,13 @@ void PhysicsWorld::OnAfterFixedSteps() { BodySync::ShowInterpolated(bodies_, eng
 
 // FixedUpdate code sees the true pose; Update sees the interpolated one again after the
 // fixed steps.
-void PhysicsWorld::OnFrameBegin() { BodySync::ShowTruePoses(bodies_); }
+void PhysicsWorld::OnFrameBegin() {
+  // With time frozen (a paused game) no step can come: the poses shown stay as they are.
+  // Swapping them for the true ones and back each frame would show nothing new yet count
+  // as a move, and keep a still screen drawing.
+  if (engine_.time().timeScale() <= 0) return;
+  BodySync::ShowTruePoses(bodies_);
+}
 
 // ---- queries ----
 
