@@ -42,9 +42,7 @@ struct DriveRecord {
   // time scale. Printed exactly, so the slightest drift shows.
   std::vector<std::string> frames;
   // The log with fractional numbers (timings, clock readings) and the run's own data
-  // directory taken out, and without the stand-in ad networks' answers and what follows
-  // from them: like the SDKs they stand for, they answer on a thread of their own after
-  // real-time delays, in whatever frame that is.
+  // directory taken out.
   std::vector<std::string> log;
 };
 
@@ -57,7 +55,11 @@ std::string WithoutRunDetails(std::string line, const std::string& dataDir) {
 DriveRecord PlayTrafficDrive(double wallRate) {
   DriveRecord run;
   TempDataDir dir;
-  ScriptedGame game(dir.path(), ScriptedGame::Options{.consentGiven = true, .physics = true});
+  // The stand-in ad networks answer on a thread of their own after real-time delays, as
+  // the SDKs they stand for do, in whatever frame that is: here none answers in the run.
+  ScriptedGame game(dir.path(), ScriptedGame::Options{.consentGiven = true,
+                                                      .physics = true,
+                                                      .adNetworks = {{"fill", "0"}, {"latency", "600"}}});
   game.engine().workClock().SetWallRateForTesting(wallRate);
   auto frame = [&] { return game.engine().time().frameCount(); };
   EXPECT_TRUE(game.WaitForScene(1));
@@ -114,9 +116,8 @@ DriveRecord PlayTrafficDrive(double wallRate) {
     held = want;
     game.Play(script, 0);
   }
-  static const std::regex adAnswer("^(ADS_|Admob|IronSource|I got )");
   for (const engine::LogEntry& e : game.log().Entries())
-    if (!std::regex_search(e.message, adAnswer)) run.log.push_back(WithoutRunDetails(e.message, dir.path().string()));
+    run.log.push_back(WithoutRunDetails(e.message, dir.path().string()));
   return run;
 }
 
@@ -124,8 +125,10 @@ DriveRecord PlayTrafficDrive(double wallRate) {
 std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     if (a[i] != b[i]) return "line " + std::to_string(i) + ":\n  " + a[i] + "\n  " + b[i];
-  return a.size() == b.size() ? "none" : "one run has " + std::to_string(a.size()) + " lines, the other " +
-                                             std::to_string(b.size());
+  if (a.size() == b.size()) return "none";
+  const auto& longer = a.size() > b.size() ? a : b;
+  return "one run has " + std::to_string(a.size()) + " lines, the other " + std::to_string(b.size()) +
+         "; the first extra:\n  " + longer[std::min(a.size(), b.size())];
 }
 
 TEST(RepeatableRunTest, TrafficDriveAcrossAZoneIsTheSameGameOnABusyMachine) {
