@@ -1,6 +1,7 @@
 // The same scripted game played twice in fixed step gives the same game, frame by frame,
 // however long the machine takes over each frame's work: from the menu into traffic mode,
-// then north out of City_A on the gas until the forest has streamed in and City_A gone.
+// then along the road north out of City_A on the gas until the forest has streamed in and
+// City_A gone.
 // The second run plays on a wall clock a thousand times too fast, as on a machine that
 // is that much busier; a frame budget read from the wall clock would then let far less
 // into each frame, and the zones would load in other frames.
@@ -135,8 +136,7 @@ TEST(RepeatableRunTest, TrafficDriveAcrossAZoneIsTheSameGameOnABusyMachine) {
   const DriveRecord calm = PlayTrafficDrive(1.0);
   const DriveRecord busy = PlayTrafficDrive(1000.0);
   std::printf("[ repeat   ] set up at frame %ld, content in at %ld; forest loading from frame %ld, done at %ld; "
-              "City_A gone at %ld; "
-              "%zu frames of driving\n",
+              "City_A gone at %ld; %zu frames of driving\n",
               calm.setUp, calm.generated, calm.forestLoadStarted, calm.forestLoaded, calm.cityAUnloaded,
               calm.frames.size());
   if (!calm.frames.empty()) std::printf("[ repeat   ] last: %s\n", calm.frames.back().c_str());
