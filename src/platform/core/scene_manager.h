@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -64,7 +65,9 @@ class SceneManager {
   void ReleaseLoad(int sceneHandle);
   bool IsLoadHeld(int sceneHandle) const { return holds_.count(sceneHandle) > 0; }
 
-  // Main-thread time per frame for creating objects of asynchronous loads.
+  // Main-thread time per frame for creating objects of asynchronous loads and for
+  // destroying the objects of scenes being unloaded (also those a single-mode load
+  // replaces: the new scene wakes once the last of them is gone). 0: all in one frame.
   void SetFrameBudget(double seconds) { budget_ = seconds; }
 
   // Called by the engine at the end of each frame.
@@ -91,8 +94,12 @@ class SceneManager {
   bool ValidIndex(int i) const { return i >= 0 && i < static_cast<int>(buildList_.size()); }
   std::string SceneName(const std::string& path) const;
   void StartRead(const std::shared_ptr<Job>& job);
+  using Deadline = std::chrono::steady_clock::time_point;
   // Returns true once the job has finished.
-  bool Advance(Job& job, double budget);
+  bool Advance(Job& job, double budget, Deadline deadline);
+  // Destroys the scenes a single-mode load replaces, within the frame's budget: true once
+  // none is left.
+  bool RetireReplacedScenes(const Job& job, Deadline deadline);
   void Finish(Job& job);
   void ReleaseDocument(Job& job);
   void DropHolds(int sceneHandle);
