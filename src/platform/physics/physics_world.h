@@ -14,6 +14,7 @@
 #include "platform/physics/report_queue.h"
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -132,6 +133,7 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorldDef def_;
   Vec3 gravity_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTriangle_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
