@@ -1,6 +1,7 @@
 // Single and additive loads, kept objects, asynchronous loads and weak references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,52 @@ TEST_F(SceneLoadTest, AsyncSingleLoadKeepsTheOldSceneUntilItCompletes) {
   EXPECT_FALSE(plain);
   EXPECT_NE(t->Find("Keeper"), nullptr);
   EXPECT_EQ(sm.GetActiveScene().buildIndex(), 3);
+}
+
+TEST_F(SceneLoadTest, SingleLoadTakesABigSceneDownOverFramesBeforeTheNewSceneWakes) {
+  auto& sm = t->scenes();
+  auto op = sm.LoadSceneAsync(3);
+  StepUntilDone(op);
+  sm.SetFrameBudget(1e-9);  // a handful of objects per frame
+  trace.clear();
+  std::vector<std::string> unloaded;
+  sm.sceneUnloaded.Add([&](Scene s) { unloaded.push_back(std::to_string(trace.size()) + "@" + s.name()); });
+  sm.LoadScene(2);
+  int frames = 0;
+  while (sm.IsLoading() && frames < 100) {
+    t.Step();
+    ++frames;
+    if (sm.IsLoading()) {
+      EXPECT_EQ(t->Find("Other"), nullptr) << "frame " << frames << ": the new scene is there too early";
+      EXPECT_EQ(sm.GetActiveScene().buildIndex(), 3);
+    }
+  }
+  ASSERT_FALSE(sm.IsLoading());
+  EXPECT_GT(frames, 2) << "80 objects at a handful a frame";
+  EXPECT_NE(t->Find("Other"), nullptr);
+  EXPECT_EQ(sm.GetActiveScene().buildIndex(), 2);
+  EXPECT_FALSE(sm.GetSceneByBuildIndex(3).IsValid());
+  // Every old object was disabled before its destruction, each once, and the scene's
+  // unload was reported after the last of them.
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = "o" + std::to_string(i);
+    SCOPED_TRACE(n);
+    ASSERT_EQ(std::count(trace.begin(), trace.end(), n + ".OnDestroy"), 1);
+    EXPECT_LT(IndexOf(trace, n + ".OnDisable"), IndexOf(trace, n + ".OnDestroy"));
+  }
+  EXPECT_EQ(unloaded, (Strings{std::to_string(trace.size()) + "@many"}));
+}
+
+TEST_F(SceneLoadTest, SingleLoadWithoutABudgetReplacesTheSceneInOneFrame) {
+  auto& sm = t->scenes();
+  auto op = sm.LoadSceneAsync(3);
+  StepUntilDone(op);
+  sm.SetFrameBudget(0);
+  sm.LoadScene(2);
+  t.Step();
+  EXPECT_FALSE(sm.IsLoading());
+  EXPECT_NE(t->Find("Other"), nullptr);
+  EXPECT_EQ(t->Find("o0"), nullptr);
 }
 
 TEST_F(SceneLoadTest, PlainSingleLoadDuringAnAsyncLoadLeavesTheLoadingSceneAlone) {

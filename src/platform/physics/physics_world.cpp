@@ -128,6 +128,18 @@ Rigidbody* PhysicsWorld::FindBodyFor(Collider* c) {
   return nullptr;
 }
 
+Rigidbody* PhysicsWorld::FindBodyFor(Collider* c, BodyLookups& seen) {
+  // A generated ground holds hundreds of colliders on one object: looking for a body
+  // among its components once per collider made placing them quadratic.
+  for (Transform* t = &c->transform(); t; t = t->parent()) {
+    const GameObject* go = t->gameObject();
+    auto [it, added] = seen.try_emplace(go, nullptr);
+    if (added) it->second = go->GetComponent<Rigidbody>();
+    if (Rigidbody* rb = it->second; rb && rb->isActiveAndEnabled()) return rb;
+  }
+  return nullptr;
+}
+
 void PhysicsWorld::AddCollider(Collider* c) {
   c->world_ = this;
   if (c->placement_ != Collider::Placement::None) return;
@@ -210,8 +222,9 @@ void PhysicsWorld::Flush() {
   for (int round = 0; round < 8 && (!pending_.empty() || !dirtyBodies_.empty()); ++round) {
     std::vector<Ref<Collider>> pending;
     pending.swap(pending_);
+    BodyLookups seen;
     for (auto& r : pending)
-      if (Collider* c = r.Get(); c && c->placement_ == Collider::Placement::Pending) Place(c);
+      if (Collider* c = r.Get(); c && c->placement_ == Collider::Placement::Pending) Place(c, seen);
     std::vector<Ref<Rigidbody>> dirty;
     dirty.swap(dirtyBodies_);
     for (auto& r : dirty)
@@ -220,12 +233,12 @@ void PhysicsWorld::Flush() {
   flushing_ = false;
 }
 
-void PhysicsWorld::Place(Collider* c) {
+void PhysicsWorld::Place(Collider* c, BodyLookups& seen) {
   if (!c->isActiveAndEnabled()) {
     c->placement_ = Collider::Placement::None;
     return;
   }
-  if (Rigidbody* rb = FindBodyFor(c)) {
+  if (Rigidbody* rb = FindBodyFor(c, seen)) {
     MarkBodyDirty(rb);  // the rebuild takes the collider in
     return;
   }

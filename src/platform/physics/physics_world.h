@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_map>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -108,8 +109,11 @@ class PhysicsWorld : public EngineSystem {
   static void AddToList(std::vector<T*>& list, T* item);
   template <typename T>
   static void RemoveFromList(std::vector<T*>& list, T* item);
+  // What GetComponent<Rigidbody> gave for each object looked at, within one flush.
+  using BodyLookups = std::unordered_map<const GameObject*, Rigidbody*>;
   static Rigidbody* FindBodyFor(Collider* c);
-  void Place(Collider* c);
+  static Rigidbody* FindBodyFor(Collider* c, BodyLookups& seen);
+  void Place(Collider* c, BodyLookups& seen);
   void RegisterOwn(Collider* c, Rigidbody* rider);
   void AddStaticObject(btCollisionObject* obj, int group);
   void RemoveStaticObject(btCollisionObject* obj);
