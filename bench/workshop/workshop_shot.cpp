@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
   launch.offscreen = true;
   launch.width = opt.width;
   launch.height = opt.height;
+  // No network fills a request: the paint goes ahead without a rewarded video (a video's
+  // overlay would wait for a finger on its close button).
+  launch.adNetworkSettings = {{"fill", "0"}};
   if (!InstallGame(e, launch)) return 1;
   engine::UISystem::Install(e);
   engine::Preferences::Of(e).plain().SetInt("gdpr", 1);
