@@ -288,6 +288,31 @@ TEST_F(SceneLoadTest, BigUnloadSpreadsOverFramesAndFinishesOnce) {
   sm.sceneUnloaded.RemoveOwner(this);
 }
 
+TEST_F(SceneLoadTest, CountedBudgetsTakeTheSameFramesHoweverFastTheWallClockRuns) {
+  // A counting work clock charges each object made or destroyed, and the wall clock's
+  // pace (here a million times too fast, as on a very busy machine) changes nothing.
+  auto& sm = t->scenes();
+  t->workClock().SetCountsWork(true);
+  auto framesOf = [&](double wallRate) {
+    t->workClock().SetWallRateForTesting(wallRate);
+    // Sixteen objects a frame (the clock is looked at every 8 made, every 16 destroyed):
+    // the 80 of many.json (40 roots, 40 children) in five.
+    sm.SetFrameBudget(15.5 * WorkClock::OBJECT_CREATED_S);
+    auto load = sm.LoadSceneAsync(3, LoadSceneMode::Additive);
+    const size_t loadFrames = StepUntilDone(load).size();
+    sm.SetFrameBudget(15.5 * WorkClock::OBJECT_DESTROYED_S);
+    auto unload = sm.UnloadSceneAsync(3);
+    size_t unloadFrames = 0;
+    for (; unload && !unload->isDone() && unloadFrames < 200; ++unloadFrames) t.Step();
+    EXPECT_TRUE(load->isDone() && unload && unload->isDone());
+    return std::pair(loadFrames, unloadFrames);
+  };
+  const auto calm = framesOf(1.0);
+  EXPECT_EQ(framesOf(1e6), calm);
+  EXPECT_GE(calm.first, 5u) << "a load of 80 objects at 16 a frame";
+  EXPECT_EQ(calm.second, 5u) << "an unload of 80 objects at 16 a frame";
+}
+
 TEST_F(SceneLoadTest, DestroyedReferencesReadEmpty) {
   GameObject* a = t.Create("a");
   auto* h = a->AddComponent<Hooks>();

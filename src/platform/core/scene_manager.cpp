@@ -4,7 +4,6 @@
 #include <malloc.h>
 #endif
 
-#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -173,7 +172,7 @@ void SceneManager::ReleaseDocument(Job& job) {
 }
 
 void SceneManager::EndOfFrame() {
-  const auto frameStart = std::chrono::steady_clock::now();
+  const double frameStart = engine_.workClock().Now();
   // Plain loads: everything at once, in the order asked.
   std::vector<std::shared_ptr<Job>> plain;
   plain.swap(plain_);
@@ -196,8 +195,7 @@ void SceneManager::EndOfFrame() {
   // Asynchronous unloads: a whole zone is thousands of objects, so they go within what
   // is left of the frame budget, in the order asked; the scene reads as loaded until
   // its last object is gone.
-  const auto deadline = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                         std::chrono::duration<double>(budget_));
+  const double deadline = frameStart + budget_;
   while (!unloads_.empty()) {
     const Unload u = unloads_.front();
     World& w = engine_.world();

@@ -64,7 +64,8 @@ class SceneManager {
   void ReleaseLoad(int sceneHandle);
   bool IsLoadHeld(int sceneHandle) const { return holds_.count(sceneHandle) > 0; }
 
-  // Main-thread time per frame for creating objects of asynchronous loads.
+  // Main-thread time per frame for creating objects of asynchronous loads and destroying
+  // those of unloads, on the engine's work clock (counted work in fixed-step runs).
   void SetFrameBudget(double seconds) { budget_ = seconds; }
 
   // Called by the engine at the end of each frame.
