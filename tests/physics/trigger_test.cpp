@@ -142,6 +142,29 @@ TEST_F(TriggerTest, AStaticColliderEnteringAStaticTriggerIsNotReported) {
   EXPECT_EQ(rec->Count("TriggerEnter:Lift"), 1);
 }
 
+TEST_F(TriggerTest, AStaticTriggerFollowsAMoveOfItsParent) {
+  GameObject* holder = t.Create("Holder");
+  GameObject* zone = TriggerBox("Zone", {0, 0, 0}, {2, 2, 2});
+  zone->transform().SetParent(&holder->transform(), false);
+  zone->transform().SetLocalPosition({0, 0, 10});
+  Step();
+  auto hitAt = [&](float z) {
+    auto hit = physics->Raycast({0, 10, z}, {0, -1, 0}, 20, ~0u, true);
+    return hit && hit->collider == zone->GetComponent<Collider>();
+  };
+  EXPECT_TRUE(hitAt(10));
+  holder->transform().SetPosition({0, 0, 30});
+  Step();
+  EXPECT_FALSE(hitAt(10));
+  EXPECT_TRUE(hitAt(40));
+  // The trigger's own move and its holder's between two steps both count.
+  zone->transform().SetLocalPosition({0, 0, -10});
+  holder->transform().SetPosition({0, 0, 60});
+  Step();
+  EXPECT_TRUE(hitAt(50));
+  EXPECT_FALSE(hitAt(40));
+}
+
 TEST_F(TriggerTest, ATriggerRidingOnABodyFollowsItAndReportsToItsOwnObject) {
   Rigidbody* car = MakeCar(*this, t, {0, 0, 0});
   GameObject* sensor = t.Create("Sensor");

@@ -93,6 +93,25 @@ TEST_F(RendererSystemTest, MovedRendererIsCulledWhereItIsNow) {
   EXPECT_TRUE(Visible(*cam).empty());
 }
 
+TEST_F(RendererSystemTest, ARendererIsCulledWhereItsParentPutsIt) {
+  // The culled box is kept between frames: a move of any ancestor, even one made while
+  // the child's placement was already due to be worked out again, must reach it.
+  MeshRenderer* r = AddBox("child", {0, 0, 0});
+  GameObject* parent = eng.Create("parent");
+  GameObject* grandparent = eng.Create("grandparent");
+  parent->transform().SetParent(&grandparent->transform(), false);
+  r->transform().SetParent(&parent->transform(), false);
+  r->transform().SetLocalPosition({0, 0, 20});
+  Camera* cam = AddCamera({0, 0, 0});
+  EXPECT_EQ(Visible(*cam).size(), 1u);
+  grandparent->transform().SetPosition({0, 0, -40});
+  EXPECT_TRUE(Visible(*cam).empty());
+  r->transform().SetLocalPosition({0, 0, 50});  // child and then parent, with no look in between
+  parent->transform().SetLocalPosition({0, 0, 5});
+  EXPECT_EQ(Visible(*cam).size(), 1u);
+  EXPECT_FLOAT_EQ(r->bounds().Center().z, 15.0f);
+}
+
 TEST_F(RendererSystemTest, MaterialIsTheRenderersOwnCopy) {
   MeshRenderer* a = AddBox("car a", {0, 0, 5});
   MeshRenderer* b = AddBox("car b", {0, 0, 6});

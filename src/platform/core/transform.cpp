@@ -60,6 +60,7 @@ const Mat4& Transform::localToWorldMatrix() const {
                  glm::scale(Mat4(1), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
+    ++worldStamp_;
   }
   return world_;
 }

@@ -68,6 +68,14 @@ class Transform {
 
   // Bumped on every change of this transform or an ancestor: lets renderers skip re-uploads.
   unsigned version() const;
+  // Counts the times the world matrix was worked out anew, which any change of this
+  // transform or an ancestor causes (it is worked out here when due). A reader that kept
+  // it knows whether what it derived from the placement still holds without walking the
+  // parents as version() does: culling and the physics ask it of hundreds each frame.
+  unsigned worldStamp() const {
+    if (dirty_) localToWorldMatrix();
+    return worldStamp_;
+  }
 
  private:
   void MarkDirty();
@@ -81,6 +89,7 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_{1};
   mutable bool dirty_ = true;
+  mutable unsigned worldStamp_ = 0;
   unsigned version_ = 0;
 };
 

@@ -58,14 +58,14 @@ std::vector<Collider*> BodySync::FollowOwnColliders(btCollisionWorld& world, con
     }
     if (rider) {
       obj->setWorldTransform(rider->body_->getWorldTransform() * c->localToBody_);
-    } else if (c->transform().version() != c->syncedVersion_) {
+    } else if (c->transform().worldStamp() != c->syncedStamp_) {
       if (glm::abs(c->transform().lossyScale()) != c->shapeScale_) {
         rescaled.push_back(c);
         continue;
       }
       obj->setWorldTransform(c->WorldPose());
       world.updateSingleAabb(obj);
-      c->syncedVersion_ = c->transform().version();
+      c->syncedStamp_ = c->transform().worldStamp();
     }
   }
   return rescaled;

@@ -79,7 +79,7 @@ class Collider : public Component {
   // Pose relative to the attached body's centre-of-mass frame.
   btTransform localToBody_ = btTransform::getIdentity();
   int listIndex_ = -1;
-  unsigned syncedVersion_ = 0;
+  unsigned syncedStamp_ = 0;  // the transform's world stamp the collision object was placed at
   Vec3 shapeScale_{1, 1, 1};  // the object scale the shape was built for
 };
 

@@ -281,7 +281,7 @@ void PhysicsWorld::RegisterOwn(Collider* c, Rigidbody* rider) {
   c->object_ = std::move(obj);
   c->attached_ = rider;
   c->placement_ = Collider::Placement::Own;
-  c->syncedVersion_ = c->transform().version();
+  c->syncedStamp_ = c->transform().worldStamp();
   AddToList(c->isTrigger_ ? triggers_ : statics_, c);
 }
 

@@ -53,11 +53,12 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
 
 Bounds MeshRenderer::bounds() const {
   if (!mesh_ || !gameObject()) return {};
-  const unsigned version = transform().version();
-  if (cachedMesh_ != mesh_.get() || cachedVersion_ != version || mesh_->BoundsVersion() != cachedMeshBounds_) {
-    cachedBounds_ = mesh_->LocalBounds().Transformed(transform().localToWorldMatrix());
+  const Transform& t = transform();
+  const Mat4& world = t.localToWorldMatrix();
+  if (cachedMesh_ != mesh_.get() || cachedStamp_ != t.worldStamp() || mesh_->BoundsVersion() != cachedMeshBounds_) {
+    cachedBounds_ = mesh_->LocalBounds().Transformed(world);
     cachedMesh_ = mesh_.get();
-    cachedVersion_ = version;
+    cachedStamp_ = t.worldStamp();
     cachedMeshBounds_ = mesh_->BoundsVersion();
   }
   return cachedBounds_;

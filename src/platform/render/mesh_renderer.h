@@ -51,10 +51,10 @@ class MeshRenderer : public Component {
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;
   int renderSlot_ = -1;  // place in the Renderer's list, -1 when not in it
-  // World bounds as of the transform version and mesh they were made for: most
+  // World bounds as of the transform's world stamp and the mesh they were made for: most
   // renderers (the whole static world) never move, and culling asks every frame.
   mutable Bounds cachedBounds_;
-  mutable unsigned cachedVersion_ = 0;
+  mutable unsigned cachedStamp_ = 0;
   mutable const Mesh* cachedMesh_ = nullptr;
   mutable unsigned cachedMeshBounds_ = 0;
 };

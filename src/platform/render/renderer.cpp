@@ -133,6 +133,13 @@ RenderEnvironment Renderer::Environment() const {
 std::vector<DrawItem> Renderer::CollectVisible(const Camera& camera, const CameraProjection& view,
                                                const RenderEnvironment& env) const {
   std::vector<DrawItem> out;
+  CollectVisible(camera, view, env, out);
+  return out;
+}
+
+void Renderer::CollectVisible(const Camera& camera, const CameraProjection& view, const RenderEnvironment& env,
+                              std::vector<DrawItem>& out) const {
+  out.clear();
   CameraProjection cull = view;
   // Past the end of the fog everything is fog colour: do not pay for it.
   if (env.fog && env.fogEnd > env.fogStart && env.fogEnd < camera.farClipPlane && !camera.orthographic)
@@ -140,18 +147,18 @@ std::vector<DrawItem> Renderer::CollectVisible(const Camera& camera, const Camer
                                          camera.nearClipPlane, env.fogEnd, view.PixelSize());
   const Frustum frustum = cull.GetFrustum();
   for (MeshRenderer* r : renderers_) {
-    if (!r->mesh() || r->sharedMaterials().empty() || !camera.IsLayerVisible(r->gameObject()->layer())) continue;
-    Bounds b = r->bounds();
+    Mesh* mesh = r->mesh_.get();
+    const auto& mats = r->materials_;
+    if (!mesh || mats.empty() || !camera.IsLayerVisible(r->gameObject()->layer())) continue;
+    const Bounds b = r->bounds();
     if (!frustum.Intersects(b)) continue;
     const Mat4& model = r->transform().localToWorldMatrix();
-    const int subMeshes = r->mesh()->Data().SubMeshCount();
-    const auto& mats = r->sharedMaterials();
+    const int subMeshes = mesh->Data().SubMeshCount();
     for (int i = 0; i < subMeshes; ++i) {
       const Material* m = mats[std::min<size_t>(i, mats.size() - 1)].get();
-      if (m) out.push_back({r->mesh().get(), i, m, model, b, r->castShadows});
+      if (m) out.push_back({mesh, i, m, model, b, r->castShadows});
     }
   }
-  return out;
 }
 
 void Renderer::RenderCamera(Camera& camera, const RenderEnvironment& env, glm::ivec2 screen, glm::ivec2 hiddenRows) {
@@ -163,7 +170,7 @@ void Renderer::RenderCamera(Camera& camera, const RenderEnvironment& env, glm::i
   view.screenSize = screen;
   view.clear = camera.clearFlags;
   view.background = camera.backgroundColor;
-  items_ = CollectVisible(camera, view.projection, env);
+  CollectVisible(camera, view.projection, env, items_);
 
   if (env.shadows && !camera.orthographic) {
     Mat4 lightVP = pass_.ShadowViewProjection(view.projection, env);

@@ -57,6 +57,9 @@ class Renderer : public EngineSystem {
   // What `camera` would draw this frame, culled.
   std::vector<DrawItem> CollectVisible(const Camera& camera, const CameraProjection& view,
                                        const RenderEnvironment& env) const;
+  // The same into `out` (cleared first), whose storage the frames reuse.
+  void CollectVisible(const Camera& camera, const CameraProjection& view, const RenderEnvironment& env,
+                      std::vector<DrawItem>& out) const;
   const RenderStats& LastFrameStats() const { return stats_; }
   // The GL side of the views, for tuning switches (ScenePass::clearFreeFrames).
   ScenePass& Pass() { return pass_; }
