@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/core/engine.h"
+#include "platform/core/freed_memory.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_context.h"
@@ -214,6 +215,8 @@ void Renderer::OnRender() {
   sprites_.End();
   pass_.Profiler().End();
   pass_.Profiler().CountFrame();
+  // Variants are built as a frame first needs them; the compiler is not kept between.
+  ShaderProgram::ReleaseCompilerAfterBuilds();
   stats_ = pass_.Stats();
   stats_.drawCalls += sprites_.DrawCallsLastFrame();
 }
@@ -221,6 +224,7 @@ void Renderer::OnRender() {
 void Renderer::OnFrameEnd() {
   // A frame that drew nothing still shows the last one drawn.
   if (context_) context_->SwapQueued();
+  FreedMemory::ReturnToSystemIfWorthIt();
 }
 
 }  // namespace engine

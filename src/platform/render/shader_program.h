@@ -37,8 +37,13 @@ class ShaderProgram {
   void Set(const char* uniform, const Mat4& m);
 
   static bool ReadFile(const std::string& path, std::string& out);
+  // Frees what the driver's shader compiler holds between compiles (its built-in
+  // function library: megabytes for a software GL) once programs were built since the
+  // last call; a later build brings it back. Main thread, with the context current.
+  static void ReleaseCompilerAfterBuilds();
 
  private:
+  static bool compiledSinceRelease_;
   unsigned program_ = 0;
   std::unordered_map<std::string, int> locations_;
 };
