@@ -215,8 +215,6 @@ void Renderer::OnRender() {
   sprites_.End();
   pass_.Profiler().End();
   pass_.Profiler().CountFrame();
-  // Variants are built as a frame first needs them; the compiler is not kept between.
-  ShaderProgram::ReleaseCompilerAfterBuilds();
   stats_ = pass_.Stats();
   stats_.drawCalls += sprites_.DrawCallsLastFrame();
 }
@@ -224,6 +222,9 @@ void Renderer::OnRender() {
 void Renderer::OnFrameEnd() {
   // A frame that drew nothing still shows the last one drawn.
   if (context_) context_->SwapQueued();
+  // Variants are built as a frame first needs them; the compiler is not kept for long
+  // after. Counted in every frame run, drawn or not.
+  if (context_) ShaderProgram::ReleaseCompilerWhenIdle();
   FreedMemory::ReturnToSystemIfWorthIt();
 }
 

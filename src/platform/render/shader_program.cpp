@@ -49,9 +49,10 @@ bool CanReleaseCompiler() {
 }  // namespace
 
 bool ShaderProgram::compiledSinceRelease_ = false;
+int ShaderProgram::framesSinceBuild_ = 0;
 
-void ShaderProgram::ReleaseCompilerAfterBuilds() {
-  if (!compiledSinceRelease_) return;
+void ShaderProgram::ReleaseCompilerWhenIdle() {
+  if (!compiledSinceRelease_ || ++framesSinceBuild_ < QUIET_FRAMES) return;
   compiledSinceRelease_ = false;
   if (!CanReleaseCompiler()) return;
   glReleaseShaderCompiler();
@@ -76,6 +77,7 @@ bool ShaderProgram::Build(const std::string& prelude, std::string_view defines, 
   std::string head = prelude + std::string(defines);
   if (!head.empty() && head.back() != '\n') head += '\n';
   compiledSinceRelease_ = true;
+  framesSinceBuild_ = 0;
   GLuint vs = CompileStage(GL_VERTEX_SHADER, head + std::string(vertexSource), debugName);
   GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, head + std::string(fragmentSource), debugName) : 0;
   if (!vs || !fs) {
