@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/body_sync.h"
+#include "platform/physics/box_triangle_algorithm.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pair_filter.h"
@@ -57,6 +58,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsWorldDef def)
   pools.m_defaultMaxCollisionAlgorithmPoolSize = MANIFOLD_POOL;
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Boxes lying on mesh faces get their corner contacts without a general search.
+  boxTriangle_ = std::make_unique<BoxTriangleAlgorithm::CreateFunc>(
+      config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangle_.get());
+  dispatcher_->registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxTriangle_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());

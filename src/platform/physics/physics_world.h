@@ -13,6 +13,7 @@
 #include "platform/physics/report_queue.h"
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -128,6 +129,7 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorldDef def_;
   Vec3 gravity_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTriangle_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
