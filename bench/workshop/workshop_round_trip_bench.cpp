@@ -8,7 +8,8 @@
 //   build/bench/workshop/bench_workshop [runs]
 //
 // Per run it prints, for the way in (from the frame in which the car enters the volume
-// inside the hall to the workshop screen's first frame) and the way back (from the
+// inside the hall, through the frames that take the game world down, to the workshop
+// screen's first frame) and the way back (from the
 // paint button to the frame in which the HUD has the new car), the number of frames,
 // the longest main-thread frame (Engine::Tick, wall time and the thread's processor
 // time) and the wall time; the round trip is the sum of the two ways. The same figures
@@ -143,16 +144,20 @@ Run TripOnce(const std::filesystem::path& dir) {
   car->transform().SetPositionAndRotation({740.0f, 0.4f, 22.0f}, engine::Quat(1, 0, 0, 0));
   for (int i = 0; i < 30; ++i) frame();
   input->InjectKey(engine::KeyCode::W, true);
-  // The frame in which the car enters the hall's volume asks for the workshop scene,
-  // which replaces the game at that frame's end: that frame is the first of the way in.
+  // The frame in which the car enters the hall's volume asks for the workshop scene:
+  // that frame is the first of the way in, and every frame until the workshop scene
+  // replaces the game (the old world goes over several) belongs to it.
   auto start = Clock::now();
+  bool asked = false;
   for (int i = 0; i < 60 * 20 && active() != WORKSHOP_SCENE; ++i) {
-    start = Clock::now();
+    const auto frameStart = Clock::now();
     frame();
+    for (int k = 0; k < e.scenes().sceneCount() && !asked; ++k)
+      if (e.scenes().GetSceneAt(k).buildIndex() == WORKSHOP_SCENE) asked = true, start = frameStart;
+    if (asked) run.in.Add(lastMs, lastCpuMs);
   }
   input->InjectKey(engine::KeyCode::W, false);
   if (active() != WORKSHOP_SCENE) return run.why = "the car never got into the workshop", run;
-  run.in.Add(lastMs, lastCpuMs);
   frame();  // the screen's first frame: its Start, the stored colour on the display car
   run.in.Add(lastMs, lastCpuMs);
   run.in.wallMs = Ms(Clock::now() - start);

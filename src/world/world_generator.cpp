@@ -19,7 +19,7 @@ using engine::Engine;
 using engine::GameObject;
 
 namespace {
-double Now() {
+double WallSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -45,7 +45,7 @@ void WorldGenerator::Awake() {
     return;
   }
   state_ = State::Working;
-  startTime_ = Now();
+  startTime_ = WallSeconds();
   // The scene's load handle waits for this content (a car created when the load
   // reports done finds its ground).
   heldScene_ = gameObject()->sceneHandle();
@@ -56,14 +56,14 @@ void WorldGenerator::Awake() {
   auto cancelled = cancelled_;
   eng->workers().Submit([eng, self, cancelled, job = std::move(job)]() mutable {
     if (*cancelled) return;
-    double t0 = Now();
+    double t0 = WallSeconds();
     auto content = std::make_shared<GeneratedContent>(job(*cancelled));
     if (!*cancelled) {
       content->physics = BuildStaticPhysicsMesh(content->boxes, content->meshes);
       content->boxes.clear();
       content->meshes.clear();
     }
-    double ms = (Now() - t0) * 1000.0;
+    double ms = (WallSeconds() - t0) * 1000.0;
     if (*cancelled) return;
     eng->mainThread().Post([self, content, ms] {
       if (WorldGenerator* g = self.Get()) g->Receive(std::move(*content), ms);
@@ -91,18 +91,24 @@ void WorldGenerator::ReleaseHold() {
 
 bool WorldGenerator::ShareBudget(Engine& engine, double& deadline) {
   // One budget per frame for every generator: the first to run in a frame opens it.
-  static const Engine* budgetEngine = nullptr;
+  // Keyed by the run, not the engine's address: a test's next engine may sit at the same one.
+  static std::uint64_t budgetRun = 0;
   static long budgetFrame = -1;
   static double budgetEnd = 0;
   long frame = engine.time().frameCount();
-  if (budgetEngine != &engine || budgetFrame != frame) {
-    budgetEngine = &engine;
+  const engine::WorkClock& clock = engine.workClock();
+  if (budgetRun != engine.runId() || budgetFrame != frame) {
+    budgetRun = engine.runId();
     budgetFrame = frame;
-    budgetEnd = Now() + FRAME_BUDGET_S;
+    budgetEnd = clock.Now() + FRAME_BUDGET_S;
   }
   deadline = budgetEnd;
-  return Now() < deadline;
+  return clock.Now() < deadline;
 }
+
+bool WorldGenerator::BudgetSpent(double deadline) { return engine().workClock().Now() >= deadline; }
+
+void WorldGenerator::Spend(size_t units, double secondsEach) { engine().workClock().Charge(units, secondsEach); }
 
 void WorldGenerator::Update() {
   if (state_ == State::Done) {
@@ -114,14 +120,14 @@ void WorldGenerator::Update() {
   SwitchDetail();
   double deadline = 0;
   if (!ShareBudget(engine(), deadline)) return;
-  double t0 = Now();
+  double t0 = WallSeconds();
   bool done = PlaceSome(deadline);
-  placeMs_ += (Now() - t0) * 1000.0;
+  placeMs_ += (WallSeconds() - t0) * 1000.0;
   if (!done) return;
   content_ = GeneratedContent();
   detailCellIndex_.clear();  // only placing looks cells up
   state_ = State::Done;
-  totalMs_ = (Now() - startTime_) * 1000.0;
+  totalMs_ = (WallSeconds() - startTime_) * 1000.0;
   OnGenerated();
   generated.Raise(*this);
   ReleaseHold();
@@ -132,32 +138,35 @@ bool WorldGenerator::PlaceSome(double deadline) {
   // some headway, even when another generator used up the frame.
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(engine());
   bool first = true;
-  // A city has some seventy ground boxes, each some 30 us to make and add: in slices.
+  // A city has some seventy ground boxes, each GROUND_BOX_S or so to make and add: in slices.
   const auto& ground = content_.groundBoxes;
   if (!ground.empty() && !groundHolder_) groundHolder_ = AddGroundHolder(*gameObject());
   while (nextGroundBox_ < ground.size()) {
-    if (!first && Now() >= deadline) return false;
+    if (!first && BudgetSpent(deadline)) return false;
     first = false;
     size_t to = std::min(ground.size(), nextGroundBox_ + GROUND_SLICE);
     AddGroundBoxes(*groundHolder_, ground.data() + nextGroundBox_, ground.data() + to);
-    nextGroundBox_ = to;
     if (physics) physics->Flush();
+    Spend(to - nextGroundBox_, GROUND_BOX_S);
+    nextGroundBox_ = to;
   }
   if (content_.physics) {
-    if (!first && Now() >= deadline) return false;
+    if (!first && BudgetSpent(deadline)) return false;
     first = false;
     AddStaticCollider(*gameObject(), std::move(content_.physics));
     content_.physics.reset();
     if (physics) physics->Flush();
+    Spend(1, STATIC_COLLIDER_S);
   }
   while (nextBatch_ < content_.batches.size() || uploading_) {
-    if (!first && Now() >= deadline) return false;
+    if (!first && BudgetSpent(deadline)) return false;
     first = false;
     if (uploading_) {
       if (!UploadSome(deadline)) return false;
       continue;
     }
     PlaceBatch(std::move(content_.batches[nextBatch_++]));
+    Spend(1, engine::GlContext::LiveGeneration() != 0 ? BATCH_PLACED_GL_S : BATCH_PLACED_S);
   }
   if (!propsRoot_ && nextObject_ < content_.objects.size()) {
     GameObject* root = engine().CreateGameObject("Props");
@@ -165,9 +174,10 @@ bool WorldGenerator::PlaceSome(double deadline) {
     propsRoot_ = &root->transform();
   }
   while (nextObject_ < content_.objects.size()) {
-    if (!first && Now() >= deadline) return false;
+    if (!first && BudgetSpent(deadline)) return false;
     first = false;
     size_t to = std::min(content_.objects.size(), nextObject_ + OBJECT_SLICE);
+    Spend(to - nextObject_, engine::GlContext::LiveGeneration() != 0 ? PROP_PLACED_GL_S : PROP_PLACED_S);
     for (; nextObject_ < to; ++nextObject_)
       if (GameObject* go = PlaceObject(content_.objects[nextObject_], propsRoot_)) {
         ++placedObjects_;
@@ -207,10 +217,13 @@ void WorldGenerator::PlaceBatch(engine::MergedBatch&& batch) {
 
 bool WorldGenerator::UploadSome(double deadline) {
   // Always one part, even when the frame's budget is gone: the load keeps moving.
-  while (!uploading_->UploadSome(UPLOAD_SLICE_BYTES)) {
+  for (;;) {
+    const bool up = uploading_->UploadSome(UPLOAD_SLICE_BYTES);
+    Spend(1, UPLOAD_PART_S);
+    if (up) break;
     // No context any more (drawing uploads it later), or nothing to draw at all.
     if (engine::GlContext::LiveGeneration() == 0 || uploading_->Data().indices.empty()) break;
-    if (Now() >= deadline) return false;
+    if (BudgetSpent(deadline)) return false;
   }
   uploading_.reset();
   return true;

@@ -23,8 +23,19 @@ namespace tarmac {
 // and enabled again keeps its content.
 class WorldGenerator : public engine::Component {
  public:
-  // Main-thread time per frame spent putting generated content in place.
+  // Main-thread time per frame spent putting generated content in place (on the engine's
+  // work clock: real time, or counted work in a fixed-step run).
   static constexpr double FRAME_BUDGET_S = 0.0015;
+  // What each piece of placing costs on a counting work clock, in seconds: means measured
+  // on the development desktop (headless, and with GL where a context is live), so that a
+  // fixed-step run places about as much a frame as a real-time one.
+  static constexpr double GROUND_BOX_S = 150e-6;  // with the physics world taking it in
+  static constexpr double STATIC_COLLIDER_S = 80e-6;
+  static constexpr double BATCH_PLACED_S = 2e-6;
+  static constexpr double BATCH_PLACED_GL_S = 28e-6;
+  static constexpr double PROP_PLACED_S = 12e-6;
+  static constexpr double PROP_PLACED_GL_S = 25e-6;
+  static constexpr double UPLOAD_PART_S = 90e-6;  // a part of at most UPLOAD_SLICE_BYTES
   // A merged batch goes into its GL buffers in parts of this size, so that one batch of
   // several megabytes does not take a frame of its own.
   static constexpr size_t UPLOAD_SLICE_BYTES = 256 * 1024;
@@ -87,6 +98,9 @@ class WorldGenerator : public engine::Component {
   // Goes on with the upload of the batch placed last until it is up (true) or the deadline.
   bool UploadSome(double deadline);
   static bool ShareBudget(engine::Engine& engine, double& deadline);
+  bool BudgetSpent(double deadline);
+  // Charges the work clock for `units` pieces of placing.
+  void Spend(size_t units, double secondsEach);
   void ReleaseHold();
 
   State state_ = State::Idle;

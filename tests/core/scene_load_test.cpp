@@ -1,6 +1,7 @@
 // Single and additive loads, kept objects, asynchronous loads and weak references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,52 @@ TEST_F(SceneLoadTest, AsyncSingleLoadKeepsTheOldSceneUntilItCompletes) {
   EXPECT_EQ(sm.GetActiveScene().buildIndex(), 3);
 }
 
+TEST_F(SceneLoadTest, SingleLoadTakesABigSceneDownOverFramesBeforeTheNewSceneWakes) {
+  auto& sm = t->scenes();
+  auto op = sm.LoadSceneAsync(3);
+  StepUntilDone(op);
+  sm.SetFrameBudget(1e-9);  // a handful of objects per frame
+  trace.clear();
+  std::vector<std::string> unloaded;
+  sm.sceneUnloaded.Add([&](Scene s) { unloaded.push_back(std::to_string(trace.size()) + "@" + s.name()); });
+  sm.LoadScene(2);
+  int frames = 0;
+  while (sm.IsLoading() && frames < 100) {
+    t.Step();
+    ++frames;
+    if (sm.IsLoading()) {
+      EXPECT_EQ(t->Find("Other"), nullptr) << "frame " << frames << ": the new scene is there too early";
+      EXPECT_EQ(sm.GetActiveScene().buildIndex(), 3);
+    }
+  }
+  ASSERT_FALSE(sm.IsLoading());
+  EXPECT_GT(frames, 2) << "80 objects at a handful a frame";
+  EXPECT_NE(t->Find("Other"), nullptr);
+  EXPECT_EQ(sm.GetActiveScene().buildIndex(), 2);
+  EXPECT_FALSE(sm.GetSceneByBuildIndex(3).IsValid());
+  // Every old object was disabled before its destruction, each once, and the scene's
+  // unload was reported after the last of them.
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = "o" + std::to_string(i);
+    SCOPED_TRACE(n);
+    ASSERT_EQ(std::count(trace.begin(), trace.end(), n + ".OnDestroy"), 1);
+    EXPECT_LT(IndexOf(trace, n + ".OnDisable"), IndexOf(trace, n + ".OnDestroy"));
+  }
+  EXPECT_EQ(unloaded, (Strings{std::to_string(trace.size()) + "@many"}));
+}
+
+TEST_F(SceneLoadTest, SingleLoadWithoutABudgetReplacesTheSceneInOneFrame) {
+  auto& sm = t->scenes();
+  auto op = sm.LoadSceneAsync(3);
+  StepUntilDone(op);
+  sm.SetFrameBudget(0);
+  sm.LoadScene(2);
+  t.Step();
+  EXPECT_FALSE(sm.IsLoading());
+  EXPECT_NE(t->Find("Other"), nullptr);
+  EXPECT_EQ(t->Find("o0"), nullptr);
+}
+
 TEST_F(SceneLoadTest, PlainSingleLoadDuringAnAsyncLoadLeavesTheLoadingSceneAlone) {
   auto& sm = t->scenes();
   sm.SetFrameBudget(1e-9);
@@ -286,6 +333,31 @@ TEST_F(SceneLoadTest, BigUnloadSpreadsOverFramesAndFinishesOnce) {
   EXPECT_NE(std::find(trace.begin(), trace.end(), "BigHooks.OnDestroy"), trace.end());
   EXPECT_NE(t->Find("Plain"), nullptr);
   sm.sceneUnloaded.RemoveOwner(this);
+}
+
+TEST_F(SceneLoadTest, CountedBudgetsTakeTheSameFramesHoweverFastTheWallClockRuns) {
+  // A counting work clock charges each object made or destroyed, and the wall clock's
+  // pace (here a million times too fast, as on a very busy machine) changes nothing.
+  auto& sm = t->scenes();
+  t->workClock().SetCountsWork(true);
+  auto framesOf = [&](double wallRate) {
+    t->workClock().SetWallRateForTesting(wallRate);
+    // Sixteen objects a frame (the clock is looked at every 8 made, every 16 destroyed):
+    // the 80 of many.json (40 roots, 40 children) in five.
+    sm.SetFrameBudget(15.5 * WorkClock::OBJECT_CREATED_S);
+    auto load = sm.LoadSceneAsync(3, LoadSceneMode::Additive);
+    const size_t loadFrames = StepUntilDone(load).size();
+    sm.SetFrameBudget(15.5 * WorkClock::OBJECT_DESTROYED_S);
+    auto unload = sm.UnloadSceneAsync(3);
+    size_t unloadFrames = 0;
+    for (; unload && !unload->isDone() && unloadFrames < 200; ++unloadFrames) t.Step();
+    EXPECT_TRUE(load->isDone() && unload && unload->isDone());
+    return std::pair(loadFrames, unloadFrames);
+  };
+  const auto calm = framesOf(1.0);
+  EXPECT_EQ(framesOf(1e6), calm);
+  EXPECT_GE(calm.first, 5u) << "a load of 80 objects at 16 a frame";
+  EXPECT_EQ(calm.second, 5u) << "an unload of 80 objects at 16 a frame";
 }
 
 TEST_F(SceneLoadTest, DestroyedReferencesReadEmpty) {

@@ -129,9 +129,12 @@ TEST_F(SceneFlowE2E, EdgeCasesOfTheSceneFlow) {
 
   events.clear();
   loader->LoadMenuScene(false);
-  t.Step();
-  EXPECT_TRUE(Loaded(1));
-  EXPECT_FALSE(Loaded(2));
+  // The game world goes over a few frames before the menu wakes: never both at once.
+  ASSERT_TRUE(StepUntil([&] {
+    EXPECT_FALSE(Loaded(1) && Loaded(4)) << "the menu woke before the world had gone";
+    return Loaded(1);
+  }));
+  EXPECT_FALSE(Loaded(2) || Loaded(4));
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(loader->currentGameMode, GameMode::None);
   EXPECT_TRUE(loader->isTrafficActivated()) << "the menu leaves the flags";

@@ -29,6 +29,9 @@ TempDataDir::~TempDataDir() {
 
 ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options, std::vector<std::string> endpoints) {
   engine().app().SetPersistentDataPath(dataDir.string());
+  // As in the executable's headless runs: frame budgets count work, so a test's frames do
+  // not depend on how busy the machine is.
+  engine().workClock().SetCountsWork(true);
   input_ = engine().AddSystem(std::make_unique<engine::Input>(&engine().time()));
   phone_ = std::make_unique<engine::PhoneEventRouter>(*input_, engine().app());
   if (options.loopbackAudio)

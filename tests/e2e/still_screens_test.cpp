@@ -1,6 +1,6 @@
 // The real screens in a run that draws only the frames that show something new, as a
 // window does: the consent screen, the main menu once its car rests, the quit question
-// and the pause card (once its list of other games stops scrolling) go still, and input
+// and the pause card (once its list of other games comes to rest) go still, and input
 // or a load brings the frames back.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "menus/menu_car_turntable.h"
 #include "menus/widgets/auto_scroll.h"
 #include "scripted_game.h"
+#include "platform/physics/rigidbody.h"
+#include <cstdio>
 
 namespace tarmac::e2e {
 namespace {
@@ -21,8 +23,9 @@ constexpr int MENU_SCENE = 1;
 
 class StillScreensTest : public ::testing::Test {
  protected:
-  std::unique_ptr<ScriptedGame> Start(bool consentGiven) {
-    auto game = std::make_unique<ScriptedGame>(dir.path(), ScriptedGame::Options{.consentGiven = consentGiven});
+  std::unique_ptr<ScriptedGame> Start(bool consentGiven, bool physics = false) {
+    auto game = std::make_unique<ScriptedGame>(dir.path(),
+                                               ScriptedGame::Options{.consentGiven = consentGiven, .physics = physics});
     game->engine().SetSkipUnchangedFrames(true);
     return game;
   }
@@ -82,10 +85,11 @@ TEST_F(StillScreensTest, TheMenuGoesStillOnceItsCarRestsAndTheQuitQuestionToo) {
 }
 
 TEST_F(StillScreensTest, ThePauseCardGoesStillAndResumingDrawsAgain) {
-  auto game = Start(true);
+  auto game = Start(true, true);
   ASSERT_TRUE(game->WaitForScene(MENU_SCENE));
   ASSERT_TRUE(game->DriveUntilSetUp("BtFreeMode"));
-  game->Play("0 click BtPause\n", 0);
+  // Paused at speed, between two physics steps: the car is shown between its last two poses.
+  game->Play("0 press BtGas\n+3 release BtGas\n+0 click BtPause\n", 0);
   ASSERT_TRUE(Manager_GameMenu::instance()->gameIsPaused);
   // The card's list of other games scrolls by itself: that moves, and is drawn.
   std::vector<AutoScroll*> scrolling = game->engine().FindObjectsOfType<AutoScroll>();
@@ -94,9 +98,18 @@ TEST_F(StillScreensTest, ThePauseCardGoesStillAndResumingDrawsAgain) {
   // Nothing else on the paused game moves: with the list stopped, the frames stop.
   for (AutoScroll* s : scrolling) s->SetEnabled(false);
   ASSERT_TRUE(SettlesStill(*game)) << "the pause card keeps drawing";
+  // Left alone, the list itself comes to rest; the card shown again scrolls again.
+  for (AutoScroll* s : scrolling) {
+    s->restAfterSeconds = 0.5f;
+    s->SetEnabled(true);
+  }
+  EXPECT_GT(DrawnOf(*game, 10), 8);
+  ASSERT_TRUE(SettlesStill(*game)) << "the list keeps scrolling";
   game->Play("0 click BtResume\n", 0);
   EXPECT_FALSE(Manager_GameMenu::instance()->gameIsPaused);
   EXPECT_GT(DrawnOf(*game, 5), 0);
+  game->Play("0 click BtPause\n", 0);
+  EXPECT_EQ(DrawnOf(*game, 20), 20) << "the list scrolls again on a new pause";
 }
 
 }  // namespace

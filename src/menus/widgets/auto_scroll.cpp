@@ -1,5 +1,6 @@
 #include "menus/widgets/auto_scroll.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace tarmac {
@@ -15,8 +16,13 @@ void AutoScroll::Start() {
   scrollDirection = mScrollView->canMoveHorizontally() ? engine::Vec3(1, 0, 0) : engine::Vec3(0, -1, 0);
 }
 
+void AutoScroll::OnEnable() { shownSince_ = engine().time().unscaledTime(); }
+
 void AutoScroll::LateUpdate() {
   if (!mScrollView) return;
+  // A finger on the list shows the player is there: it scrolls on for a while after.
+  if (mScrollView->isDragging()) shownSince_ = engine().time().unscaledTime();
+  if (restAfterSeconds > 0 && engine().time().unscaledTime() - shownSince_ >= restAfterSeconds) return;
   // The pull-back from an end is left to the view's spring (see Slideshow::LateUpdate).
   if (mScrollView->isSpringing()) return;
   if (mScrollView->RestrictWithinBounds(false, mScrollView->canMoveHorizontally(),

@@ -14,11 +14,18 @@ class AutoScroll : public engine::Component {
   engine::Ref<engine::UIScrollView> mScrollView;
   float scrollSpeed = 0.5f;  // view units per frame; its sign is the direction
   engine::Vec3 scrollDirection{0, 0, 0};
+  // Real seconds the list scrolls each time it is shown before it comes to rest (a screen
+  // left alone stops moving, and stops drawing); 0: for as long as it is shown.
+  float restAfterSeconds = 0;
 
   void InvertScrollDirection() { scrollSpeed = -scrollSpeed; }
 
   void Start() override;
+  void OnEnable() override;
   void LateUpdate() override;
+
+ private:
+  double shownSince_ = 0;
 };
 
 }  // namespace tarmac

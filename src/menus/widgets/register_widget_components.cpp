@@ -53,7 +53,8 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
       .Field("scrollSpeed", &Slideshow::scrollSpeed, engine::FieldRange{-10000, 10000});
   registry.Register<AutoScroll>("AutoScroll")
       .Field("scrollSpeed", &AutoScroll::scrollSpeed, engine::FieldRange{-10000, 10000})
-      .Field("scrollDirection", &AutoScroll::scrollDirection);
+      .Field("scrollDirection", &AutoScroll::scrollDirection)
+      .Field("restAfterSeconds", &AutoScroll::restAfterSeconds, engine::FieldRange{0, 86400});
   engine::UIMethodTable::Register<Slideshow>("Slideshow", "OnElementPress", &Slideshow::OnElementPress);
   engine::UIMethodTable::Register<Slideshow>("Slideshow", "OnElementRelease", &Slideshow::OnElementRelease);
 }

@@ -14,6 +14,7 @@
 #include "platform/core/screen_activity.h"
 #include "platform/core/template_library.h"
 #include "platform/core/time.h"
+#include "platform/core/work_clock.h"
 #include "platform/core/world.h"
 #include "platform/core/engine_system.h"
 
@@ -58,6 +59,8 @@ class Engine {
   TemplateLibrary& templates() { return templates_; }
   // What changed on screen and what is due, for a run that draws only when needed.
   ScreenActivity& activity() { return activity_; }
+  // What the per-frame work budgets read: the wall clock, or counted work in fixed-step runs.
+  WorkClock& workClock() { return workClock_; }
   const std::string& assetDir() const { return options_.assetDir; }
   std::string AssetPath(const std::string& relative) const { return options_.assetDir + "/" + relative; }
 
@@ -123,6 +126,7 @@ class Engine {
   SceneManager scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   ScreenActivity activity_;
+  WorkClock workClock_;
   bool skipUnchangedFrames_ = false;
   bool drewLastFrame_ = false;
   Engine* previous_ = nullptr;

@@ -1,7 +1,6 @@
 #include "platform/core/scene_instantiator.h"
 
 #include <algorithm>
-#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -14,10 +13,6 @@ constexpr int MAX_TEMPLATE_DEPTH = 8;
 std::string StringOr(const nlohmann::json& node, const char* key, const char* fallback) {
   auto it = node.find(key);
   return (it != node.end() && it->is_string()) ? it->get<std::string>() : std::string(fallback);
-}
-double Now() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
@@ -98,7 +93,8 @@ void SceneInstantiator::Report(const std::string& line) {
 
 bool SceneInstantiator::Step(double budgetSeconds) {
   if (done_) return true;
-  double deadline = budgetSeconds > 0 ? Now() + budgetSeconds : 0;
+  WorkClock& clock = engine_.workClock();
+  double deadline = budgetSeconds > 0 ? clock.Now() + budgetSeconds : 0;
   int sinceCheck = 0;
   const bool createdSome = !stack_.empty();
   while (!stack_.empty()) {
@@ -107,14 +103,18 @@ bool SceneInstantiator::Step(double budgetSeconds) {
     // A template node makes all of its template's objects at once: they count one by one.
     std::size_t before = engine_.world().objectCount();
     CreateNode(*p.node, p.parent, p.depth);
-    sinceCheck += static_cast<int>(std::max<std::size_t>(1, engine_.world().objectCount() - before));
+    const std::size_t made = std::max<std::size_t>(1, engine_.world().objectCount() - before);
+    sinceCheck += static_cast<int>(made);
+    // Only a budgeted step charges its work: a template stamped by another budgeted loop
+    // (the world's props) is in that loop's cost.
+    if (deadline > 0) clock.Charge(made, WorkClock::OBJECT_CREATED_S);
     if (deadline > 0 && sinceCheck >= 8) {
       sinceCheck = 0;
-      if (Now() >= deadline) return false;
+      if (clock.Now() >= deadline) return false;
     }
   }
   // Resolving every reference of a big scene is a slice of its own when the budget is spent.
-  if (createdSome && deadline > 0 && Now() >= deadline) return false;
+  if (createdSome && deadline > 0 && clock.Now() >= deadline) return false;
   for (auto& f : fixups_) f();
   fixups_.clear();
   done_ = true;

@@ -34,7 +34,7 @@ class SceneInstantiator {
   SceneInstantiator(Engine& engine, std::shared_ptr<const nlohmann::json> doc, std::string file, int sceneHandle,
                     Transform* parent = nullptr, int knownTotal = -1, Source source = Source::Scene);
 
-  // Creates objects until `budgetSeconds` of wall time have passed (<= 0: no limit).
+  // Creates objects until `budgetSeconds` have passed on the engine's work clock (<= 0: no limit).
   // Returns true once every object exists and references are resolved.
   bool Step(double budgetSeconds);
   bool done() const { return done_; }

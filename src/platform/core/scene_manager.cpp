@@ -4,7 +4,6 @@
 #include <malloc.h>
 #endif
 
-#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -110,7 +109,7 @@ void SceneManager::StartRead(const std::shared_ptr<Job>& job) {
   });
 }
 
-bool SceneManager::Advance(Job& job, double budget) {
+bool SceneManager::Advance(Job& job, double budget, Deadline deadline) {
   if (!job.readDone) return false;
   if (job.sceneHandle < 0) {
     job.sceneHandle = engine_.world().CreateScene(SceneName(job.path), job.buildIndex, job.path, false);
@@ -120,12 +119,13 @@ bool SceneManager::Advance(Job& job, double budget) {
       engine_.world().SetCreationScene(job.sceneHandle);
       b->second(engine_, Scene(&engine_.world(), job.sceneHandle));
       engine_.world().SetCreationScene(previous);
-      Finish(job);
-      return true;
+      job.created = true;
     }
-    if (!job.doc) Log::Error("Scene " + job.path + ": " + job.readError);
-    job.inst = std::make_unique<SceneInstantiator>(engine_, job.doc, job.path, job.sceneHandle, nullptr,
-                                                   job.objectCount);
+    else {
+      if (!job.doc) Log::Error("Scene " + job.path + ": " + job.readError);
+      job.inst = std::make_unique<SceneInstantiator>(engine_, job.doc, job.path, job.sceneHandle, nullptr,
+                                                     job.objectCount);
+    }
   }
   if (!job.created) {
     bool done = job.inst->Step(budget);
@@ -135,22 +135,30 @@ bool SceneManager::Advance(Job& job, double budget) {
     // Waking a whole scene is the heaviest single step of a load: it gets a frame of its own.
     if (budget > 0) return false;
   }
+  if (job.mode == LoadSceneMode::Single && !RetireReplacedScenes(job, deadline)) return false;
   Finish(job);
+  return true;
+}
+
+bool SceneManager::RetireReplacedScenes(const Job& job, Deadline deadline) {
+  // The whole game world is thousands of objects: in the order the scenes were loaded,
+  // each from its leaves, over as many frames as it takes. The new scene's objects wait,
+  // asleep, so nothing of it runs before the last old object has had its OnDestroy.
+  World& w = engine_.world();
+  const std::vector<int> old = w.sceneOrder();
+  for (int h : old) {
+    // A scene that is still loading belongs to its own load, which goes on.
+    const SceneRecord* rec = w.GetScene(h);
+    if (h == job.sceneHandle || !rec || !rec->loaded) continue;
+    if (budget_ > 0 && !w.DestroySceneObjectsUntil(h, deadline)) return false;
+    w.UnloadScene(h, [this](Scene s) { sceneUnloaded.Raise(s); });
+    DropHolds(h);
+  }
   return true;
 }
 
 void SceneManager::Finish(Job& job) {
   World& w = engine_.world();
-  if (job.mode == LoadSceneMode::Single) {
-    std::vector<int> old = w.sceneOrder();
-    for (int h : old) {
-      // A scene that is still loading belongs to its own load, which goes on.
-      const SceneRecord* rec = w.GetScene(h);
-      if (h == job.sceneHandle || !rec || !rec->loaded) continue;
-      w.UnloadScene(h, [this](Scene s) { sceneUnloaded.Raise(s); });
-      DropHolds(h);
-    }
-  }
   Scene scene(&w, job.sceneHandle);
   if (job.mode == LoadSceneMode::Single || w.activeScene() < 0) w.SetActiveScene(job.sceneHandle);
   w.CompleteSceneLoad(job.sceneHandle);
@@ -173,31 +181,36 @@ void SceneManager::ReleaseDocument(Job& job) {
 }
 
 void SceneManager::EndOfFrame() {
-  const auto frameStart = std::chrono::steady_clock::now();
-  // Plain loads: everything at once, in the order asked.
+  const double deadline = engine_.workClock().Now() + budget_;
+  // Plain loads: created at once, in the order asked; a single-mode one waits until the
+  // scenes it replaces are gone, and the loads asked after it wait with it.
   std::vector<std::shared_ptr<Job>> plain;
   plain.swap(plain_);
-  for (auto& job : plain) {
-    std::string err;
-    if (!builders_.count(job->path)) {
-      job->doc = engine_.templates().Read(job->path, &err);
-      job->readError = err;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    Job& job = *plain[i];
+    if (!job.readDone) {
+      std::string err;
+      if (!builders_.count(job.path)) {
+        job.doc = engine_.templates().Read(job.path, &err);
+        job.readError = err;
+      }
+      job.readDone = true;
     }
-    job->readDone = true;
-    Advance(*job, 0);
+    if (Advance(job, 0, deadline)) continue;
+    // Asked for while this frame's loads ran (a scene's Awake loading another): after these.
+    plain_.insert(plain_.begin(), plain.begin() + std::ptrdiff_t(i), plain.end());
+    break;
   }
   // Asynchronous loads: one at a time, in the order started, within the frame budget.
   while (!jobs_.empty()) {
     auto job = jobs_.front();
-    if (!Advance(*job, budget_)) break;
+    if (!Advance(*job, budget_, deadline)) break;
     jobs_.pop_front();
     break;  // at most one completion per frame keeps the frame short
   }
   // Asynchronous unloads: a whole zone is thousands of objects, so they go within what
   // is left of the frame budget, in the order asked; the scene reads as loaded until
   // its last object is gone.
-  const auto deadline = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                         std::chrono::duration<double>(budget_));
   while (!unloads_.empty()) {
     const Unload u = unloads_.front();
     World& w = engine_.world();

@@ -64,7 +64,10 @@ class SceneManager {
   void ReleaseLoad(int sceneHandle);
   bool IsLoadHeld(int sceneHandle) const { return holds_.count(sceneHandle) > 0; }
 
-  // Main-thread time per frame for creating objects of asynchronous loads.
+  // Main-thread time per frame, on the engine's work clock (counted work in fixed-step
+  // runs), for creating objects of asynchronous loads and for destroying the objects of
+  // scenes being unloaded (also those a single-mode load replaces: the new scene wakes
+  // once the last of them is gone). 0: all in one frame.
   void SetFrameBudget(double seconds) { budget_ = seconds; }
 
   // Called by the engine at the end of each frame.
@@ -91,8 +94,12 @@ class SceneManager {
   bool ValidIndex(int i) const { return i >= 0 && i < static_cast<int>(buildList_.size()); }
   std::string SceneName(const std::string& path) const;
   void StartRead(const std::shared_ptr<Job>& job);
+  using Deadline = double;  // on the engine's work clock
   // Returns true once the job has finished.
-  bool Advance(Job& job, double budget);
+  bool Advance(Job& job, double budget, Deadline deadline);
+  // Destroys the scenes a single-mode load replaces, within the frame's budget: true once
+  // none is left.
+  bool RetireReplacedScenes(const Job& job, Deadline deadline);
   void Finish(Job& job);
   void ReleaseDocument(Job& job);
   void DropHolds(int sceneHandle);

@@ -393,7 +393,7 @@ void World::UnloadScene(int handle, const std::function<void(Scene)>& report) {
   }
 }
 
-bool World::DestroySceneObjectsUntil(int handle, std::chrono::steady_clock::time_point deadline) {
+bool World::DestroySceneObjectsUntil(int handle, double deadline) {
   // Leaves first, from the back of every list: each destruction then only pops the end
   // of its parent's children, and the frame can stop between any two objects.
   constexpr int CHECK_EVERY = 16;
@@ -405,7 +405,9 @@ bool World::DestroySceneObjectsUntil(int handle, std::chrono::steady_clock::time
     // An object already on its way out is not ours to finish: the plain unload sorts it.
     if (leaf->dying_) return true;
     DestroyImmediate(leaf);
-    if (n % CHECK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline) {
+    WorkClock& clock = engine_.workClock();
+    clock.Charge(WorkClock::OBJECT_DESTROYED_S);
+    if (n % CHECK_EVERY == 0 && clock.Now() >= deadline) {
       rec = GetScene(handle);
       return !rec || rec->roots.empty();
     }

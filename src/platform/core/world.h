@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,10 +75,10 @@ class World {
   // Destroys the scene's objects, then calls `report` while the scene still reads its
   // name and build index (as not loaded), then forgets the scene.
   void UnloadScene(int handle, const std::function<void(Scene)>& report);
-  // Destroys the scene's objects one leaf at a time until `deadline` (at least a few
-  // per call, so that an unload always gets on); true once none is left. The scene
-  // itself stays, loaded, for UnloadScene to finish.
-  bool DestroySceneObjectsUntil(int handle, std::chrono::steady_clock::time_point deadline);
+  // Destroys the scene's objects one leaf at a time until the engine's work clock reads
+  // `deadline` (at least a few per call, so that an unload always gets on); true once
+  // none is left. The scene itself stays, loaded, for UnloadScene to finish.
+  bool DestroySceneObjectsUntil(int handle, double deadline);
   void OnParentChanged(GameObject* go);
 
   // Queries over loaded scenes and the kept objects.

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/body_sync.h"
+#include "platform/physics/box_triangle_algorithm.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/pair_filter.h"
@@ -57,6 +58,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsWorldDef def)
   pools.m_defaultMaxCollisionAlgorithmPoolSize = MANIFOLD_POOL;
   config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Boxes lying on mesh faces get their corner contacts without a general search.
+  boxTriangle_ = std::make_unique<BoxTriangleAlgorithm::CreateFunc>(
+      config_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangle_.get());
+  dispatcher_->registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxTriangle_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
@@ -119,6 +125,18 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 Rigidbody* PhysicsWorld::FindBodyFor(Collider* c) {
   for (Transform* t = &c->transform(); t; t = t->parent())
     if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
+Rigidbody* PhysicsWorld::FindBodyFor(Collider* c, BodyLookups& seen) {
+  // A generated ground holds hundreds of colliders on one object: looking for a body
+  // among its components once per collider made placing them quadratic.
+  for (Transform* t = &c->transform(); t; t = t->parent()) {
+    const GameObject* go = t->gameObject();
+    auto [it, added] = seen.try_emplace(go, nullptr);
+    if (added) it->second = go->GetComponent<Rigidbody>();
+    if (Rigidbody* rb = it->second; rb && rb->isActiveAndEnabled()) return rb;
+  }
   return nullptr;
 }
 
@@ -204,8 +222,9 @@ void PhysicsWorld::Flush() {
   for (int round = 0; round < 8 && (!pending_.empty() || !dirtyBodies_.empty()); ++round) {
     std::vector<Ref<Collider>> pending;
     pending.swap(pending_);
+    BodyLookups seen;
     for (auto& r : pending)
-      if (Collider* c = r.Get(); c && c->placement_ == Collider::Placement::Pending) Place(c);
+      if (Collider* c = r.Get(); c && c->placement_ == Collider::Placement::Pending) Place(c, seen);
     std::vector<Ref<Rigidbody>> dirty;
     dirty.swap(dirtyBodies_);
     for (auto& r : dirty)
@@ -214,12 +233,12 @@ void PhysicsWorld::Flush() {
   flushing_ = false;
 }
 
-void PhysicsWorld::Place(Collider* c) {
+void PhysicsWorld::Place(Collider* c, BodyLookups& seen) {
   if (!c->isActiveAndEnabled()) {
     c->placement_ = Collider::Placement::None;
     return;
   }
-  if (Rigidbody* rb = FindBodyFor(c)) {
+  if (Rigidbody* rb = FindBodyFor(c, seen)) {
     MarkBodyDirty(rb);  // the rebuild takes the collider in
     return;
   }
@@ -490,7 +509,13 @@ void PhysicsWorld::OnAfterFixedSteps() { BodySync::ShowInterpolated(bodies_, eng
 
 // FixedUpdate code sees the true pose; Update sees the interpolated one again after the
 // fixed steps.
-void PhysicsWorld::OnFrameBegin() { BodySync::ShowTruePoses(bodies_); }
+void PhysicsWorld::OnFrameBegin() {
+  // With time frozen (a paused game) no step can come: the poses shown stay as they are.
+  // Swapping them for the true ones and back each frame would show nothing new yet count
+  // as a move, and keep a still screen drawing.
+  if (engine_.time().timeScale() <= 0) return;
+  BodySync::ShowTruePoses(bodies_);
+}
 
 // ---- queries ----
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_map>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/physics/report_queue.h"
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -107,8 +109,11 @@ class PhysicsWorld : public EngineSystem {
   static void AddToList(std::vector<T*>& list, T* item);
   template <typename T>
   static void RemoveFromList(std::vector<T*>& list, T* item);
+  // What GetComponent<Rigidbody> gave for each object looked at, within one flush.
+  using BodyLookups = std::unordered_map<const GameObject*, Rigidbody*>;
   static Rigidbody* FindBodyFor(Collider* c);
-  void Place(Collider* c);
+  static Rigidbody* FindBodyFor(Collider* c, BodyLookups& seen);
+  void Place(Collider* c, BodyLookups& seen);
   void RegisterOwn(Collider* c, Rigidbody* rider);
   void AddStaticObject(btCollisionObject* obj, int group);
   void RemoveStaticObject(btCollisionObject* obj);
@@ -128,6 +133,7 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorldDef def_;
   Vec3 gravity_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTriangle_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;

@@ -79,6 +79,9 @@ bool GameRunner::Setup() {
   }
   // A window draws only the frames that show something new; fixed-step runs draw all.
   engine_->SetSkipUnchangedFrames(backend_->realTime());
+  // Fixed-step runs count the work of a frame's budgets instead of timing it, so the same
+  // script gives the same game on any machine under any load.
+  engine_->workClock().SetCountsWork(!backend_->realTime());
 
   if (!options_.script.empty()) {
     std::string err = script_.LoadFile(options_.script);

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+
+namespace engine {
+
+// The clock that per-frame work budgets read: a scene load's object creation, an unload's
+// destruction, the world's generated content going in. Each asks "may I do more this
+// frame?" as `Now() < deadline`, with the deadline set at `Now() + budget`.
+//
+// A real-time run reads the wall clock: a budget is that much real time, as measured.
+// A fixed-step run (headless, offscreen, the end-to-end tests) counts work instead: each
+// unit done is charged at what it costs on a desktop (the constants below and the world
+// generator's), so how much goes into a frame, and the frame a load finishes in, is the
+// same on every run whatever the machine's load.
+class WorkClock {
+ public:
+  // Counted costs of the engine's own work, in seconds a unit: means measured on the
+  // development desktop in headless runs of the real scenes.
+  static constexpr double OBJECT_CREATED_S = 7e-6;
+  static constexpr double OBJECT_DESTROYED_S = 3e-6;
+
+  // Off (the default): the wall clock. On: counted work.
+  void SetCountsWork(bool counts) { counts_ = counts; }
+  bool countsWork() const { return counts_; }
+
+  // Seconds on this clock; only differences mean anything.
+  double Now() const;
+  // Work done: a counting clock moves on by `seconds`; the wall clock took its time already.
+  void Charge(double seconds) {
+    if (counts_) counted_ += seconds;
+  }
+  void Charge(std::size_t units, double secondsEach) { Charge(static_cast<double>(units) * secondsEach); }
+
+  // Tests: the wall clock runs `rate` times as fast, as on a machine that many times slower
+  // (every wall-clock budget shrinks by that factor). A counting clock does not notice.
+  void SetWallRateForTesting(double rate) { wallRate_ = rate > 0 ? rate : 1; }
+
+ private:
+  bool counts_ = false;
+  double counted_ = 0;
+  double wallRate_ = 1;
+};
+
+}  // namespace engine
