@@ -119,6 +119,30 @@ TEST_F(GpuOnlyMeshTest, NormalsReadBackWithinTheirPackedPrecision) {
   }
 }
 
+// Indices go to GL in 16 bits while they can reach every vertex. A mesh that grows past
+// that reach keeps its index count, so only the wider type tells its buffer to change:
+// drawn or read back with the narrow one, the box would vanish into the unused vertices.
+TEST_F(GpuOnlyMeshTest, IndicesPastSixteenBitsDrawAndReadBack) {
+  AddCamera({0, 0, -6});
+  auto mesh = Mesh::Create(MeshGenerator::Box(Vec3(1)));
+  GameObject* go = eng.Create("Box");
+  go->AddComponent<MeshRenderer>(mesh, Material::Create("box", MaterialShader::Unlit, Color(1)));
+  const Image narrow = RenderFrame();
+  ASSERT_NE(narrow.PixelAt(WIDTH / 2, HEIGHT / 2), narrow.PixelAt(2, 2)) << "the box is drawn";
+
+  MeshData& data = mesh->MutableData();
+  constexpr std::uint32_t UNUSED = 70000;
+  data.vertices.insert(data.vertices.begin(), UNUSED, Vertex{});
+  for (std::uint32_t& i : data.indices) i += UNUSED;
+  const MeshData grown = data;
+  mesh->MarkDirty();
+  mesh->KeepOnlyGpuCopy();
+  const Image wide = RenderFrame();
+  EXPECT_EQ(wide.PixelAt(WIDTH / 2, HEIGHT / 2), narrow.PixelAt(WIDTH / 2, HEIGHT / 2));
+  ASSERT_FALSE(mesh->HasCpuCopy());
+  EXPECT_EQ(mesh->Clone()->Data().indices, grown.indices);
+}
+
 TEST_F(GpuOnlyMeshTest, TexturePixelsComeBackFromGlExactlyAndOutliveTheContext) {
   std::vector<std::uint8_t> px(17 * 5 * 4);  // an odd width: rows are not 4-byte multiples
   for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 37 + 11);

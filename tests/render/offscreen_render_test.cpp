@@ -1,6 +1,7 @@
 #include <stb_image.h>
 
 #include "platform/render/render_settings.h"
+#include "platform/render/shader_program.h"
 #include "render_fixture.h"
 
 namespace engine::testing {
@@ -22,6 +23,22 @@ TEST_F(OffscreenRenderTest, RedBoxInTheMiddleUnderTheSky) {
   Color horizon = img.PixelAt(4, HEIGHT / 2 - 2);
   EXPECT_LT(top.x, top.z) << "the sky is blue at the top";
   EXPECT_LT(Brightness(top), Brightness(horizon)) << "and pales towards the horizon";
+}
+
+// The shader compiler is let go once the frames stop building programs; a material met
+// later still gets its variant built and drawn.
+TEST_F(OffscreenRenderTest, AVariantFirstNeededAfterTheCompilerWentIsStillBuilt) {
+  AddCamera({0, 0, -5});
+  AddBox({-1, 0, 0}, Vec3(1), Color(0.9f, 0.1f, 0.1f, 1));
+  for (int i = 0; i <= ShaderProgram::QUIET_FRAMES; ++i) RenderFrame();
+  AddBox({1, 0, 0}, Vec3(1), Color(0.1f, 0.9f, 0.1f, 1), MaterialShader::Unlit);
+  const Image img = RenderFrame();
+  const Color unlit = img.PixelAt(WIDTH / 2 + WIDTH / 8, HEIGHT / 2);
+  // Its own colour, unshaded: the lit variant in its place would shade the face.
+  EXPECT_NEAR(unlit.x, 0.1f, 0.02f);
+  EXPECT_NEAR(unlit.y, 0.9f, 0.02f);
+  const Color lit = img.PixelAt(WIDTH / 2 - WIDTH / 8, HEIGHT / 2);
+  EXPECT_GT(std::abs(lit.x - 0.9f), 0.02f) << "the lit box is shaded, so the check above can tell";
 }
 
 // Full-screen sky frames are drawn without clears, the depth range swapping halves each

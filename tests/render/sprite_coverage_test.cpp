@@ -124,6 +124,102 @@ TEST_F(SpriteCoverageRenderTest, ThePictureIsTheSameWithFewerPixelsDrawn) {
   EXPECT_LT(culledPixels, wholePixels - 96 * 96 / 2) << "the transparent frames and hidden quads are not drawn";
 }
 
+// A 32x32 atlas of widgets: a white button with cut corners at (0, 0), a red ring two
+// texels wide around a transparent inside at (16, 0), and a striped icon at (0, 16), all 16x16.
+std::shared_ptr<Texture> WidgetAtlas() {
+  std::vector<std::uint8_t> px(32 * 32 * 4, 0);
+  auto set = [&](int x, int y, std::uint32_t rgba) {
+    for (int k = 0; k < 4; ++k) px[(y * 32 + x) * 4 + k] = std::uint8_t(rgba >> (24 - 8 * k));
+  };
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool corner = (x < 2 || x > 13) && (y < 2 || y > 13);
+      if (!corner) set(x, y, 0xffffffff);
+      if (x < 2 || x > 13 || y < 2 || y > 13) set(16 + x, y, 0xdd2020ff);
+      set(x, 16 + y, y % 4 < 2 ? 0x3060c0ff : 0xf0e040c0);
+    }
+  return Texture::Create(32, 32, std::move(px), "widgets");
+}
+
+Rect Widget(int x, int y) { return {x / 32.0f, y / 32.0f, 0.5f, 0.5f}; }
+
+double PiecesArea(const std::vector<SpriteQuad>& pieces) {
+  double area = 0;
+  for (const SpriteQuad& p : pieces) area += double(p.corners[2].x - p.corners[0].x) * (p.corners[2].y - p.corners[0].y);
+  return area;
+}
+
+TEST(SpriteCoverageTest, PlainInsidesAreCutOutOfTheirQuads) {
+  auto atlas = WidgetAtlas();
+  SpriteCoverage coverage;
+  struct Case {
+    const char* what;
+    Rect uv;
+    size_t pieces;
+    int untextured;
+    double leftOut;  // screen pixels of the 160x160 quad no piece covers
+  };
+  // The ring's inside samples from 2.5 to 13.5 texels: 11 of 16, so 110 of 160 pixels.
+  const Case cases[] = {
+      {"a white button: its inside drawn untextured", Widget(0, 0), 5, 1, 0},
+      {"a ring: its transparent inside left out", Widget(16, 0), 4, 0, 110.0 * 110.0},
+      {"an icon with no plain inside", Widget(0, 16), 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SpriteQuad q;
+    const Vec2 corners[4] = {{20, 10}, {180, 10}, {180, 170}, {20, 170}};
+    const Vec2 uvs[4] = {{c.uv.x, c.uv.y}, {c.uv.xMax(), c.uv.y}, {c.uv.xMax(), c.uv.yMax()}, {c.uv.x, c.uv.yMax()}};
+    for (int i = 0; i < 4; ++i) q.corners[i] = corners[i], q.uvs[i] = uvs[i];
+    q.texture = atlas.get();
+    std::vector<SpriteQuad> pieces;
+    EXPECT_EQ(coverage.CutInside(q, 1024, pieces), c.pieces > 0) << c.what;
+    EXPECT_EQ(pieces.size(), c.pieces) << c.what;
+    if (pieces.empty()) continue;
+    int untextured = 0;
+    for (const SpriteQuad& p : pieces) {
+      untextured += p.texture == nullptr;
+      EXPECT_TRUE(p.corners[0].x >= 20 && p.corners[2].x <= 180 && p.corners[0].y >= 10 && p.corners[2].y <= 170) << c.what;
+    }
+    EXPECT_EQ(untextured, c.untextured) << c.what;
+    EXPECT_NEAR(PiecesArea(pieces), 160.0 * 160.0 - c.leftOut, 1.0) << c.what;
+  }
+}
+
+// Cut insides, and quads moved into an earlier run of their texture past quads they do
+// not touch: the same picture from fewer textured pixels and fewer draws, and a quad that
+// touches one in between keeps its place.
+TEST_F(SpriteCoverageRenderTest, CutInsidesAndJoinedRunsKeepThePicture) {
+  AddCamera({0, 0, -5});
+  AddBox({0, 0, 0}, Vec3(2), Color(0.2f, 0.7f, 0.3f, 1));
+  auto widgets = WidgetAtlas();
+  auto other = Atlas();
+  renderer->overlay.Add([&](SpriteBatch& b) {
+    b.DrawQuad2D({10, 10, 64, 64}, Color(0, 0, 0, 0.45f), widgets.get(), Widget(0, 0));   // button
+    b.DrawQuad2D({10, 10, 64, 64}, Color(1), widgets.get(), Widget(16, 0));               // ring on it
+    b.DrawQuad2D({26, 26, 32, 32}, Color(1), other.get(), Texels(0, 0, 12, 12));          // icon on it
+    b.DrawQuad2D({90, 10, 64, 64}, Color(0.2f, 0.4f, 1, 0.8f), widgets.get(), Widget(0, 0));  // apart
+    b.DrawQuad2D({170, 10, 48, 48}, Color(1), other.get(), Texels(0, 0, 12, 12));         // apart
+    b.DrawQuad2D({30, 30, 64, 64}, Color(1, 1, 1, 0.7f), widgets.get(), Widget(0, 16));   // over the icon
+    b.DrawQuad2D({230, 90, 80, 80}, Color(1), widgets.get(), Widget(16, 0));              // ring alone
+  });
+  renderer->Sprites().coverageCulling = false;
+  const Image whole = RenderFrame();
+  const double wholePixels = renderer->Sprites().DrawnPixelsLastFrame();
+  const int wholeCalls = renderer->Sprites().DrawCallsLastFrame();
+  renderer->Sprites().coverageCulling = true;
+  const Image culled = RenderFrame();
+  const double culledPixels = renderer->Sprites().DrawnPixelsLastFrame();
+  const int culledCalls = renderer->Sprites().DrawCallsLastFrame();
+  Screenshot::WritePng(culled, OutputPath("sprite_insides.png"));
+
+  ASSERT_EQ(whole.pixels.size(), culled.pixels.size());
+  int differing = 0;
+  for (size_t i = 0; i < whole.pixels.size(); ++i) differing += whole.pixels[i] != culled.pixels[i];
+  EXPECT_EQ(differing, 0) << "see " << OutputPath("sprite_insides.png");
+  EXPECT_LT(culledPixels, wholePixels - 2 * 40 * 40) << "the rings' insides are not drawn";
+  EXPECT_LT(culledCalls, wholeCalls) << "quads apart from each other share their texture's draw";
+}
+
 // An atlas whose pixels live in GL alone answers from its coverage mask, the same as from
 // its pixels, and is not read back onto the CPU for it.
 TEST_F(SpriteCoverageRenderTest, AnAtlasHeldInGlAloneAnswersTheSameWithoutReadBack) {

@@ -4,6 +4,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <string>
 
@@ -46,7 +47,8 @@ bool AudioDevice::Open(AudioBackend backend, int loopbackRate) {
     Log::Warning("Audio: no sound device; the game runs silently");
     return false;
   }
-  attrs.push_back(0);
+  attrs.insert(attrs.end(), {ALC_MONO_SOURCES, MONO_SOURCES, ALC_STEREO_SOURCES, STEREO_SOURCES,
+                             ALC_MAX_AUXILIARY_SENDS, AUXILIARY_SENDS, 0});
   ALCcontext* context = alcCreateContext(device, attrs.data());
   if (!context || !alcMakeContextCurrent(context)) {
     Log::Warning("Audio: the sound device refused a context; the game runs silently");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/freed_memory.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_instantiator.h"
 #include "platform/core/worker_pool.h"
@@ -40,6 +41,9 @@ Engine::Engine(EngineOptions options)
   app_.pauseChanged.Add([this](bool p) { world_.Broadcast([p](Component& c) { c.OnApplicationPause(p); }); }, this);
   app_.lowMemory.Add([this] {
     for (auto& s : systems_) s->OnLowMemory();
+    // What they let go goes back to the system now, not at some later reuse.
+    FreedMemory::NoteRelease();
+    FreedMemory::ReturnToSystemIfWorthIt();
   }, this);
   if (options_.loadProjectSettings) {
     namespace fs = std::filesystem;

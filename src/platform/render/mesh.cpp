@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/freed_memory.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
 
@@ -62,6 +63,12 @@ Vec3 UnpackNormal(std::uint32_t p) {
 GpuVertex Pack(const Vertex& v) { return {v.position, PackNormal(v.normal), v.color, v.uv}; }
 Vertex Unpack(const GpuVertex& g) { return {g.position, UnpackNormal(g.normal), g.color, g.uv}; }
 
+// Indices fit in 16 bits when no vertex lies beyond their reach.
+size_t IndexBytesFor(size_t vertexCount) {
+  return vertexCount <= size_t(std::numeric_limits<std::uint16_t>::max()) + 1 ? sizeof(std::uint16_t)
+                                                                             : sizeof(std::uint32_t);
+}
+
 // Copies `bytes` of the buffer `buffer` into `out` (GL 3.3 and ES 3.0 both map for reading).
 bool ReadBuffer(unsigned buffer, size_t bytes, void* out) {
   if (bytes == 0) return true;
@@ -107,6 +114,7 @@ void Mesh::DropCpuCopy() {
   indexCount_ = data_.indices.size();
   // The ranges stand without the indices they cover.
   if (data_.subMeshes.empty()) data_.subMeshes.push_back({0, static_cast<std::uint32_t>(indexCount_)});
+  FreedMemory::Note(data_.vertices.capacity() * sizeof(Vertex) + data_.indices.capacity() * sizeof(std::uint32_t));
   std::vector<Vertex>().swap(data_.vertices);
   std::vector<std::uint32_t>().swap(data_.indices);
   Register();
@@ -121,15 +129,22 @@ void Mesh::FetchCpuCopy() {
   }
   std::vector<GpuVertex> packed(vertexCount_);
   std::vector<std::uint32_t> indices(indexCount_);
+  std::vector<std::uint16_t> narrow(gpuIndexBytes_ == sizeof(std::uint16_t) ? indexCount_ : 0);
+  void* indexOut = narrow.empty() ? static_cast<void*>(indices.data()) : static_cast<void*>(narrow.data());
   if (!ReadBuffer(vbo_, packed.size() * sizeof(GpuVertex), packed.data()) ||
-      !ReadBuffer(ebo_, indices.size() * sizeof(std::uint32_t), indices.data())) {
+      !ReadBuffer(ebo_, indices.size() * gpuIndexBytes_, indexOut)) {
     Log::Warning("Mesh '" + name_ + "': cannot read its GL buffers back");
     Register();
     return;
   }
   data_.vertices.resize(packed.size());
   std::transform(packed.begin(), packed.end(), data_.vertices.begin(), Unpack);
+  if (!narrow.empty()) std::copy(narrow.begin(), narrow.end(), indices.begin());
   data_.indices = std::move(indices);
+}
+
+unsigned Mesh::IndexType() const {
+  return gpuIndexBytes_ == sizeof(std::uint16_t) ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
 }
 
 void Mesh::FetchAllCpuCopies() {
@@ -208,14 +223,17 @@ bool Mesh::UploadSome(size_t maxBytes) {
   if (!vao_) CreateBuffers();
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t vbytes = data_.vertices.size() * sizeof(GpuVertex);
-  const size_t ibytes = data_.indices.size() * sizeof(std::uint32_t);
-  const size_t budget = std::max<size_t>(maxBytes, 1);
   const bool fresh = uploadedVertexBytes_ == 0 && uploadedIndexBytes_ == 0;
   // Same sizes (a deforming body): update in place; otherwise reallocate.
+  const size_t indexBytes = fresh ? IndexBytesFor(data_.vertices.size()) : gpuIndexBytes_;
   const bool resizeV = fresh && data_.vertices.size() != uploadedVertices_;
-  const bool resizeI = fresh && data_.indices.size() != uploadedIndices_;
+  const bool resizeI = fresh && (data_.indices.size() != uploadedIndices_ || indexBytes != gpuIndexBytes_);
+  gpuIndexBytes_ = indexBytes;
+  const size_t vbytes = data_.vertices.size() * sizeof(GpuVertex);
+  const size_t ibytes = data_.indices.size() * indexBytes;
+  const size_t budget = std::max<size_t>(maxBytes, 1);
   std::vector<GpuVertex> packed;
+  std::vector<std::uint16_t> narrow;
   size_t used = CopyPart(GL_ARRAY_BUFFER, vbytes, sizeof(GpuVertex), resizeV, uploadedVertexBytes_, budget,
                          [&](size_t offset, size_t n) {
                            const auto first = data_.vertices.begin() + std::ptrdiff_t(offset / sizeof(GpuVertex));
@@ -223,9 +241,14 @@ bool Mesh::UploadSome(size_t maxBytes) {
                            std::transform(first, first + std::ptrdiff_t(packed.size()), packed.begin(), Pack);
                            return static_cast<const void*>(packed.data());
                          });
-  used += CopyPart(GL_ELEMENT_ARRAY_BUFFER, ibytes, sizeof(std::uint32_t), resizeI, uploadedIndexBytes_,
-                   used < budget ? budget - used : 0, [&](size_t offset, size_t) {
-                     return static_cast<const void*>(reinterpret_cast<const char*>(data_.indices.data()) + offset);
+  used += CopyPart(GL_ELEMENT_ARRAY_BUFFER, ibytes, indexBytes, resizeI, uploadedIndexBytes_,
+                   used < budget ? budget - used : 0, [&](size_t offset, size_t n) {
+                     const auto first = data_.indices.begin() + std::ptrdiff_t(offset / indexBytes);
+                     if (indexBytes == sizeof(std::uint32_t)) return static_cast<const void*>(&*first);
+                     narrow.resize(n / indexBytes);
+                     std::transform(first, first + std::ptrdiff_t(narrow.size()), narrow.begin(),
+                                    [](std::uint32_t i) { return static_cast<std::uint16_t>(i); });
+                     return static_cast<const void*>(narrow.data());
                    });
   uploadedVertices_ = data_.vertices.size();
   uploadedIndices_ = data_.indices.size();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,13 @@ class Mesh {
   // (Upload does all of it at once.)
   bool UploadSome(size_t maxBytes);
   unsigned Vao() const { return vao_; }
+  // How the GL index buffer holds the indices: 16 bits where every vertex can be reached
+  // with them (half the memory), 32 otherwise. The GL type for glDrawElements, and the
+  // byte offset of index `first` in the buffer.
+  unsigned IndexType() const;
+  const void* IndexOffset(std::uint32_t first) const {
+    return reinterpret_cast<const void*>(static_cast<size_t>(first) * gpuIndexBytes_);
+  }
   bool Uploaded() const;
   // Drops the GL objects (context going away); the CPU data stays for a later upload.
   void ReleaseGpu();
@@ -91,6 +99,7 @@ class Mesh {
   size_t uploadedVertexBytes_ = 0, uploadedIndexBytes_ = 0;  // progress of UploadSome
   bool gpuOnly_ = false, registered_ = false;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
+  size_t gpuIndexBytes_ = 4;  // bytes an index takes in the GL buffer
   size_t uploadedVertices_ = 0, uploadedIndices_ = 0;
   unsigned generation_ = 0;
   bool instanceArraysOn_ = false;

@@ -112,7 +112,7 @@ void OcclusionCuller::TestHidden(ShaderProgram& boxProgram, const Mat4& viewProj
     InstanceData instance{glm::scale(glm::translate(Mat4(1), centre), size), Color(1)};
     box_->BindSingleInstance(instance);
     glBeginQuery(GL_ANY_SAMPLES_PASSED, p->box.query);
-    glDrawElements(GL_TRIANGLES, GLsizei(box_->Data().indices.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(box_->Data().indices.size()), box_->IndexType(), nullptr);
     glEndQuery(GL_ANY_SAMPLES_PASSED);
     p->box.pending = true;
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/core/engine.h"
+#include "platform/core/freed_memory.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_context.h"
@@ -228,6 +229,10 @@ void Renderer::OnRender() {
 void Renderer::OnFrameEnd() {
   // A frame that drew nothing still shows the last one drawn.
   if (context_) context_->SwapQueued();
+  // Variants are built as a frame first needs them; the compiler is not kept for long
+  // after. Counted in every frame run, drawn or not.
+  if (context_) ShaderProgram::ReleaseCompilerWhenIdle();
+  FreedMemory::ReturnToSystemIfWorthIt();
 }
 
 }  // namespace engine

@@ -240,12 +240,13 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
     if (profiler_.enabled)
       profiler_.Begin(shadowPass ? std::string("shadow map") : ProfileLabel(*g.material),
                       (long long)(sm.indexCount / 3) * (long long)g.count);
-    const void* first = (void*)(size_t(sm.indexStart) * sizeof(std::uint32_t));
+    const void* first = g.mesh->IndexOffset(sm.indexStart);
+    const GLenum indexType = g.mesh->IndexType();
     auto draw = [&] {
       if (g.count == 1)
-        glDrawElements(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first);
+        glDrawElements(GL_TRIANGLES, GLsizei(sm.indexCount), indexType, first);
       else
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first, GLsizei(g.count));
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), indexType, first, GLsizei(g.count));
     };
     if (g.count == 1)
       g.mesh->BindSingleInstance(instances_[g.firstInstance]);
@@ -346,8 +347,8 @@ void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
   profiler_.Begin("sky");
   const std::uint32_t first = colourCleared_ ? SKY_CLEARED_FIRST_INDEX : 0;
   const GLsizei count = GLsizei(skySphere_->Data().indices.size() - first);
-  const void* offset = (void*)(size_t(first) * sizeof(std::uint32_t));
-  auto draw = [&] { glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset); };
+  const void* offset = skySphere_->IndexOffset(first);
+  auto draw = [&] { glDrawElements(GL_TRIANGLES, count, skySphere_->IndexType(), offset); };
   draw();
   profiler_.End();
   profiler_.CountCoverage(draw);

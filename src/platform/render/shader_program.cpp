@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/freed_memory.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -39,7 +40,24 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string_view de
   return s;
 }
 
+// Desktop GL has the call from 4.1 on or with the ES 2 compatibility extension; every ES
+// context has it.
+bool CanReleaseCompiler() {
+  return !epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+}
+
 }  // namespace
+
+bool ShaderProgram::compiledSinceRelease_ = false;
+int ShaderProgram::framesSinceBuild_ = 0;
+
+void ShaderProgram::ReleaseCompilerWhenIdle() {
+  if (!compiledSinceRelease_ || ++framesSinceBuild_ < QUIET_FRAMES) return;
+  compiledSinceRelease_ = false;
+  if (!CanReleaseCompiler()) return;
+  glReleaseShaderCompiler();
+  FreedMemory::NoteRelease();
+}
 
 ShaderProgram::~ShaderProgram() {
   if (program_) glDeleteProgram(program_);
@@ -58,6 +76,8 @@ bool ShaderProgram::Build(const std::string& prelude, std::string_view defines, 
                           std::string_view fragmentSource, std::string_view debugName) {
   std::string head = prelude + std::string(defines);
   if (!head.empty() && head.back() != '\n') head += '\n';
+  compiledSinceRelease_ = true;
+  framesSinceBuild_ = 0;
   GLuint vs = CompileStage(GL_VERTEX_SHADER, head + std::string(vertexSource), debugName);
   GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, head + std::string(fragmentSource), debugName) : 0;
   if (!vs || !fs) {

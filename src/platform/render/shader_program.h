@@ -37,8 +37,18 @@ class ShaderProgram {
   void Set(const char* uniform, const Mat4& m);
 
   static bool ReadFile(const std::string& path, std::string& out);
+  // Called once a frame: frees what the driver's shader compiler holds between compiles
+  // (its built-in function library, megabytes for a software GL) once programs were
+  // built and then none for QUIET_FRAMES frames. A later build brings the library back at
+  // a cost (7 ms on a software GL against 0.4 for a build while it is loaded), so the
+  // variants a screen needs in its first frames are built before it goes. Main thread,
+  // with the context current.
+  static void ReleaseCompilerWhenIdle();
+  static constexpr int QUIET_FRAMES = 120;
 
  private:
+  static bool compiledSinceRelease_;
+  static int framesSinceBuild_;
   unsigned program_ = 0;
   std::unordered_map<std::string, int> locations_;
 };

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/freed_memory.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
 
@@ -144,6 +145,7 @@ bool Texture::Upload() const {
   if (gpuOnly_) {
     coverage_.resize(static_cast<size_t>(width_) * height_);
     for (size_t i = 0; i < coverage_.size(); ++i) coverage_[i] = CoverageOf(&pixels_[i * 4]);
+    FreedMemory::Note(pixels_.capacity());
     std::vector<std::uint8_t>().swap(pixels_);
     GpuOnlyTextures().insert(this);
   }

@@ -54,6 +54,7 @@ std::shared_ptr<UIAtlas> AtlasBuilder::Build(const std::string& textureName) con
       canvas.CopyTo(px, width, placed[i].x, placed[i].y);
       Extrude(px, width, placed[i]);
     }
+    AtlasCanvas::ForgetFonts();
     auto texture = Texture::Create(width, height, std::move(px), textureName);
     // Megabytes that nothing edits once painted: kept in GL alone after the upload.
     texture->KeepOnlyGpuCopy();

@@ -13,9 +13,16 @@ namespace engine {
 
 namespace {
 
-// Font files are read once per process: the atlas asks for the same two faces often.
+using FontCache = std::map<std::string, std::unique_ptr<std::vector<unsigned char>>>;
+
+FontCache& Fonts() {
+  static FontCache cache;
+  return cache;
+}
+
+// Font files are read once per painting: the atlas asks for the same two faces often.
 const std::vector<unsigned char>* FontBytes(const std::string& path) {
-  static std::map<std::string, std::unique_ptr<std::vector<unsigned char>>> cache;
+  FontCache& cache = Fonts();
   auto it = cache.find(path);
   if (it != cache.end()) return it->second.get();
   std::ifstream in(path, std::ios::binary);
@@ -142,6 +149,8 @@ void AtlasCanvas::Arc(Vec2 centre, float r, float w, float fromDeg, float toDeg,
       },
       color, centre - Vec2(outer), centre + Vec2(outer));
 }
+
+void AtlasCanvas::ForgetFonts() { Fonts().clear(); }
 
 bool AtlasCanvas::DrawTextCentred(std::string_view utf8, Vec2 centre, float px, const Color& color,
                                   const std::string& fontPath) {

@@ -51,6 +51,10 @@ class AtlasCanvas {
   // Copies the canvas into `dst` (RGBA8, `dstWidth` pixels per row) at (x, y).
   void CopyTo(std::vector<std::uint8_t>& dst, int dstWidth, int x, int y) const;
 
+  // The font files text was drawn with stay read for the next text; once the pictures
+  // are painted they are let go (a megabyte the game has no more use for).
+  static void ForgetFonts();
+
   static float RoundedBoxSdf(Vec2 p, Vec2 centre, Vec2 halfSize, float radius);
   static float SegmentSdf(Vec2 p, Vec2 a, Vec2 b, float halfWidth);
 
