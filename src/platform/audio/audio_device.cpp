@@ -47,8 +47,7 @@ bool AudioDevice::Open(AudioBackend backend, int loopbackRate) {
     Log::Warning("Audio: no sound device; the game runs silently");
     return false;
   }
-  attrs.insert(attrs.end(), {ALC_MONO_SOURCES, MONO_SOURCES, ALC_STEREO_SOURCES, STEREO_SOURCES,
-                             ALC_MAX_AUXILIARY_SENDS, AUXILIARY_SENDS, 0});
+  attrs.insert(attrs.end(), {ALC_MAX_AUXILIARY_SENDS, AUXILIARY_SENDS, 0});
   ALCcontext* context = alcCreateContext(device, attrs.data());
   if (!context || !alcMakeContextCurrent(context)) {
     Log::Warning("Audio: the sound device refused a context; the game runs silently");

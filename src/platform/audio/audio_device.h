@@ -20,13 +20,9 @@ enum class AudioBackend { Default, Loopback, None };
 class AudioDevice {
  public:
   static constexpr int LOOPBACK_RATE = 44100;
-  // Voices the mixer is asked for. OpenAL's default of 256 costs megabytes of mixing
-  // state for voices that never play: the game sounds at most a car's few loops, the
-  // music and the one-shots of a crash at once. A voice asked for beyond these plays
-  // silently (see AudioVoice).
-  static constexpr int MONO_SOURCES = 28;
-  static constexpr int STEREO_SOURCES = 4;
-  // The game sends to one effect (the reverb) only.
+  // The game sends to one effect (the reverb) only: each further send is mixing state
+  // for every voice. The number of voices stays OpenAL's own (asking for fewer frees
+  // nothing in the OpenAL of Debian 12, and would silence a sound past the count).
   static constexpr int AUXILIARY_SENDS = 1;
 
   AudioDevice() = default;
