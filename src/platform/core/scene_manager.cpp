@@ -140,6 +140,15 @@ bool SceneManager::Advance(Job& job, double budget, Deadline deadline) {
   return true;
 }
 
+bool SceneManager::HasObjectsToRetire(const Job& job) const {
+  const World& w = engine_.world();
+  for (int h : w.sceneOrder()) {
+    const SceneRecord* rec = w.GetScene(h);
+    if (h != job.sceneHandle && rec && rec->loaded && !rec->roots.empty()) return true;
+  }
+  return false;
+}
+
 bool SceneManager::RetireReplacedScenes(const Job& job, Deadline deadline) {
   // The whole game world is thousands of objects: in the order the scenes were loaded,
   // each from its leaves, over as many frames as it takes. The new scene's objects wait,
@@ -188,15 +197,22 @@ void SceneManager::EndOfFrame() {
   plain.swap(plain_);
   for (size_t i = 0; i < plain.size(); ++i) {
     Job& job = *plain[i];
+    double readSeconds = 0;
     if (!job.readDone) {
+      const double readStart = engine_.workClock().Now();
       std::string err;
       if (!builders_.count(job.path)) {
         job.doc = engine_.templates().Read(job.path, &err);
         job.readError = err;
       }
       job.readDone = true;
+      readSeconds = engine_.workClock().Now() - readStart;
     }
-    if (Advance(job, 0, deadline)) continue;
+    // A single-mode load takes the old scenes down over frames anyway: when reading and
+    // parsing its document took half the frame's budget, it starts on them in the next.
+    const bool waitAFrame =
+        budget_ > 0 && job.mode == LoadSceneMode::Single && readSeconds > budget_ / 2 && HasObjectsToRetire(job);
+    if (!waitAFrame && Advance(job, 0, deadline)) continue;
     // Asked for while this frame's loads ran (a scene's Awake loading another): after these.
     plain_.insert(plain_.begin(), plain.begin() + std::ptrdiff_t(i), plain.end());
     break;

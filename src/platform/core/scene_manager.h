@@ -100,6 +100,7 @@ class SceneManager {
   // Destroys the scenes a single-mode load replaces, within the frame's budget: true once
   // none is left.
   bool RetireReplacedScenes(const Job& job, Deadline deadline);
+  bool HasObjectsToRetire(const Job& job) const;
   void Finish(Job& job);
   void ReleaseDocument(Job& job);
   void DropHolds(int sceneHandle);
