@@ -108,17 +108,24 @@ void Disc(engine::MeshBuilder& b, Vec3 centre, float radius, int segments, const
   }
 }
 
-// One digit as a seven-segment figure of thin boxes on a sign's face, `segments` the lit
-// ones (bit 0 top, then top right, bottom right, bottom, bottom left, top left, middle).
-// Right is as a reader in front of the face sees it: toward -X.
+// One digit as a seven-segment figure of flat bars just in front of a sign's face facing
+// +Z, `segments` the lit ones (bit 0 top, then top right, bottom right, bottom, bottom
+// left, top left, middle). Right is as a reader in front of the face sees it: toward -X.
+// Two triangles a bar: a city street shows a dozen signs, and bars of some depth cost
+// five times as many triangles for sides no one sees.
 void SignDigit(engine::MeshBuilder& b, Vec3 centre, int segments, const Color& color) {
   const float w = 0.11f, h = 0.2f, s = 0.032f, d = 0.008f;
   const float right = -(w / 2 - s / 2);
-  const Vec3 across(w, s, d), down(s, h * 0.5f, d);
+  const Vec2 across(w, s), down(s, h * 0.5f);
   const Vec3 at[] = {{0, h / 2 - s / 2, 0}, {right, h / 4, 0},  {right, -h / 4, 0}, {0, -h / 2 + s / 2, 0},
                      {-right, -h / 4, 0},   {-right, h / 4, 0}, {0, 0, 0}};
-  for (int k = 0; k < 7; ++k)
-    if (segments & (1 << k)) b.Box(centre + at[k], k == 0 || k == 3 || k == 6 ? across : down, color, 0, true);
+  for (int k = 0; k < 7; ++k) {
+    if (!(segments & (1 << k))) continue;
+    const Vec2 half = (k == 0 || k == 3 || k == 6 ? across : down) * 0.5f;
+    const Vec3 c = centre + at[k] + Vec3(0, 0, d / 2);
+    b.Quad(c + Vec3(-half.x, -half.y, 0), c + Vec3(half.x, -half.y, 0), c + Vec3(half.x, half.y, 0),
+           c + Vec3(-half.x, half.y, 0), color, Vec3(0, 0, 1));
+  }
 }
 
 // A round sign on a pole, its face along +Z: a red-rimmed white disc, reading 30 (a speed
