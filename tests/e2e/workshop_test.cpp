@@ -14,7 +14,9 @@
 #include "menus/gui_workshop.h"
 #include "menus/manager_workshop.h"
 #include "menus/workshop2_game_behaviour.h"
+#include "platform/core/engine_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/storage/preferences.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_manager.h"
@@ -46,6 +48,21 @@ const Color TEMPLATE_COLOR{0.8f, 0.1f, 0.08f, 1.0f};
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 float AngleBetween(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); }
 bool Near(const Color& a, const Color& b) { return glm::length(a - b) < 1e-4f; }
+
+// Counts the frames drawn, and those drawn with no camera to look through (a world half
+// taken down: the player would see a black screen).
+class DrawnFrames : public engine::EngineSystem {
+ public:
+  explicit DrawnFrames(engine::Engine& e) : engine_(e) {}
+  void OnRender() override {
+    ++drawn;
+    if (!engine::Camera::Main(engine_)) ++withoutCamera;
+  }
+  int drawn = 0, withoutCamera = 0;
+
+ private:
+  engine::Engine& engine_;
+};
 
 class WorkshopE2E : public ::testing::Test {
  protected:
@@ -163,6 +180,19 @@ TEST_F(WorkshopE2E, PaintWithoutAVideoComesBackAtTheSpawnPointInTheNewColourThat
   Boot();
   StartMode("BtFreeMode");
   EXPECT_TRUE(Near(CarColour(), picked)) << "the colour is stored";
+}
+
+TEST_F(WorkshopE2E, TheWayInAndBackShowsTheLastWholePictureWhileTheOldSceneGoes) {
+  StartMode("BtFreeMode");
+  auto* frames = game->engine().AddSystem(std::make_unique<DrawnFrames>(game->engine()));
+  DriveIntoTheWorkshop();
+  EXPECT_GT(frames->drawn, 60);
+  EXPECT_EQ(frames->withoutCamera, 0) << "frames drawn while the game world was being taken down";
+  const int drawnInside = frames->drawn;
+  game->Play("0 click BtWorkshopDrive\n", 0);
+  BackInTheGame();
+  EXPECT_GT(frames->drawn, drawnInside);
+  EXPECT_EQ(frames->withoutCamera, 0) << "frames drawn while the workshop was being taken down";
 }
 
 TEST_F(WorkshopE2E, LeavingAsksOnlyAfterAPreviewAndYesKeepsTheOldColour) {

@@ -158,7 +158,11 @@ void Engine::Tick(double realDeltaSeconds) {
   world_.RunLateUpdate();
   for (auto& s : systems_) s->OnLateFrame();
   const bool changed = activity_.TakeChanged();
-  drewLastFrame_ = changed || !skipUnchangedFrames_;
+  // While a load takes the old world down the screen keeps the last whole picture rather
+  // than a world half gone; what changed meanwhile is drawn once the new scene is in.
+  const bool holdPicture = scenes_.ReplacingScenes();
+  if (holdPicture && changed) activity_.Changed();
+  drewLastFrame_ = !holdPicture && (changed || !skipUnchangedFrames_);
   if (drewLastFrame_)
     for (auto& s : systems_) s->OnRender();
 

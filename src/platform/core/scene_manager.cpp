@@ -135,9 +135,21 @@ bool SceneManager::Advance(Job& job, double budget, Deadline deadline) {
     // Waking a whole scene is the heaviest single step of a load: it gets a frame of its own.
     if (budget > 0) return false;
   }
-  if (job.mode == LoadSceneMode::Single && !RetireReplacedScenes(job, deadline)) return false;
+  if (job.mode == LoadSceneMode::Single && !RetireReplacedScenes(job, deadline)) {
+    job.retiring = true;
+    return false;
+  }
+  job.retiring = false;
   Finish(job);
   return true;
+}
+
+bool SceneManager::ReplacingScenes() const {
+  for (const auto& j : jobs_)
+    if (j->retiring) return true;
+  for (const auto& j : plain_)
+    if (j->retiring) return true;
+  return false;
 }
 
 bool SceneManager::HasObjectsToRetire(const Job& job) const {

@@ -50,6 +50,9 @@ class SceneManager {
   Scene GetSceneByBuildIndex(int buildIndex) const;
   Scene GetSceneByName(const std::string& name) const;
   bool IsLoading() const { return !jobs_.empty() || !plain_.empty(); }
+  // True while a single-mode load takes down the scenes it replaces, over frames: the
+  // world is partly gone (its camera perhaps first), so the screen keeps its last picture.
+  bool ReplacingScenes() const;
 
   // Raised after every object of the scene has had Awake/OnEnable, before any Start.
   Event<Scene, LoadSceneMode> sceneLoaded;
@@ -84,6 +87,7 @@ class SceneManager {
     int objectCount = -1;  // counted on the worker
     bool readDone = false;
     bool created = false;  // every object exists; the scene is finished in the next frame
+    bool retiring = false;  // destroying the scenes this single-mode load replaces
     int sceneHandle = -1;
     std::unique_ptr<SceneInstantiator> inst;
   };
