@@ -25,21 +25,6 @@ bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
 }
 
 constexpr double UNTEXTURED_MIN_PIXELS = 4096;
-// A plain inside smaller than this is not worth the four extra quads of cutting it out.
-constexpr double INSIDE_MIN_PIXELS = 1024;
-// How far back a quad looks for a run of its own texture and clip to join.
-constexpr size_t RUN_LOOKBACK = 64;
-
-bool SameRun(const SpriteQuad& a, const SpriteQuad& b) { return a.texture == b.texture && SameClip(a.clip, b.clip); }
-
-// Whether two quads can share a pixel (by the boxes of their corners; touching edges
-// share none: GL gives a pixel on a shared edge to one side only).
-bool Overlap(const SpriteQuad& a, const SpriteQuad& b) {
-  auto lo = [](const SpriteQuad& q) { return glm::min(glm::min(q.corners[0], q.corners[1]), glm::min(q.corners[2], q.corners[3])); };
-  auto hi = [](const SpriteQuad& q) { return glm::max(glm::max(q.corners[0], q.corners[1]), glm::max(q.corners[2], q.corners[3])); };
-  const Vec2 al = lo(a), ah = hi(a), bl = lo(b), bh = hi(b);
-  return al.x < bh.x && bl.x < ah.x && al.y < bh.y && bl.y < ah.y;
-}
 
 double Area(const SpriteQuad& q) {
   const Vec2 a = q.corners[1] - q.corners[0], b = q.corners[3] - q.corners[0];
@@ -175,17 +160,9 @@ void SpriteBatch::CullHidden() {
     // A large plain panel cut from the atlas's white: without its texture it costs half.
     // Small ones stay in their run of the atlas, where a change of texture costs a draw.
     if (Area(trimmed) >= UNTEXTURED_MIN_PIXELS && coverage_->SamplesWhite(trimmed)) trimmed.texture = nullptr;
-    // Round buttons and frames: their plain insides untextured or left out.
-    const size_t first = drawn_.size();
-    if (!coverage_->CutInside(trimmed, INSIDE_MIN_PIXELS, drawn_)) drawn_.push_back(trimmed);
-    for (size_t i = first; i < drawn_.size(); ++i)
-      if (coverage_->Opaque(drawn_[i])) covering.push_back(i);
+    if (coverage_->Opaque(trimmed)) covering.push_back(drawn_.size());
+    drawn_.push_back(trimmed);
   }
-  LeaveOutCovered(covering);
-  JoinRuns();
-}
-
-void SpriteBatch::LeaveOutCovered(const std::vector<size_t>& covering) {
   if (covering.empty()) return;
   size_t kept = 0;
   for (size_t i = 0; i < drawn_.size(); ++i) {
@@ -194,27 +171,6 @@ void SpriteBatch::LeaveOutCovered(const std::vector<size_t>& covering) {
     if (!hidden) drawn_[kept++] = drawn_[i];
   }
   drawn_.resize(kept);
-}
-
-void SpriteBatch::JoinRuns() {
-  // A quad moves back to the last one of its texture and clip when nothing drawn in
-  // between can touch its pixels: the picture stays, and the cut pieces of panels and
-  // the icons on them need not switch texture quad by quad.
-  std::vector<SpriteQuad> joined;
-  joined.reserve(drawn_.size());
-  for (const SpriteQuad& q : drawn_) {
-    size_t at = joined.size();
-    for (size_t k = joined.size(); k > 0 && joined.size() - k < RUN_LOOKBACK; --k) {
-      const SpriteQuad& before = joined[k - 1];
-      if (SameRun(before, q)) {
-        at = k;
-        break;
-      }
-      if (Overlap(before, q)) break;
-    }
-    joined.insert(joined.begin() + static_cast<std::ptrdiff_t>(at), q);
-  }
-  drawn_.swap(joined);
 }
 
 void SpriteBatch::Flush() {
@@ -254,18 +210,11 @@ void SpriteBatch::Flush() {
   const float sx = viewport[2] / screenSize_.x, sy = viewport[3] / screenSize_.y;
 
   size_t start = 0;
-  drawCalls_ = 0;
   while (start < quads.size()) {
     size_t end = start + 1;
-    bool opaque = coverageCulling && coverage_->Opaque(quads[start]);
-    while (end < quads.size() && SameRun(quads[end], quads[start])) {
-      opaque = opaque && coverageCulling && coverage_->Opaque(quads[end]);
+    while (end < quads.size() && quads[end].texture == quads[start].texture &&
+           SameClip(quads[end].clip, quads[start].clip))
       ++end;
-    }
-    // Blending full colour over the picture gives the colour: not reading the pixels
-    // under it spares the rasteriser that work (the banner).
-    opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
-    ++drawCalls_;
     const SpriteQuad& q = quads[start];
     if (q.texture) {
       shader_.Use();

@@ -81,10 +81,6 @@ class SpriteBatch {
   // Each quad trimmed to what shows (SpriteCoverage), those wholly hidden under a later
   // opaque one left out.
   void CullHidden();
-  // Leaves out the quads under a later opaque one (`covering`: their places in drawn_).
-  void LeaveOutCovered(const std::vector<size_t>& covering);
-  // Joins quads of one texture and clip into fewer draws where the order does not show.
-  void JoinRuns();
 
   Vec2 screenSize_{1, 1};
   std::vector<SpriteQuad> quads_;

@@ -33,45 +33,6 @@ Rect Extent(const SpriteQuad& q) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-Rect UvRect(const SpriteQuad& q) { return {q.uvs[0].x, q.uvs[0].y, q.uvs[1].x - q.uvs[0].x, q.uvs[3].y - q.uvs[0].y}; }
-
-// Sprites smaller than this many texels a side are not searched for a plain inside.
-constexpr int MIN_INSIDE_TEXELS = 8;
-
-// The largest rectangle of cells for which `good(x, y)` holds in [x0, x1) x [y0, y1)
-// (heights of good runs per column, a stack per row), as texel bounds; zero size if none.
-template <typename Good>
-Rect LargestRectangle(int x0, int y0, int x1, int y1, Good good) {
-  const int w = x1 - x0;
-  std::vector<int> height(w + 1, 0), stack;
-  long long best = 0;
-  Rect found{};
-  for (int y = y0; y < y1; ++y) {
-    for (int i = 0; i < w; ++i) height[i] = good(x0 + i, y) ? height[i] + 1 : 0;
-    stack.clear();
-    for (int i = 0; i <= w; ++i) {
-      while (!stack.empty() && height[stack.back()] >= height[i]) {
-        const int h = height[stack.back()];
-        stack.pop_back();
-        const int left = stack.empty() ? 0 : stack.back() + 1;
-        if (static_cast<long long>(h) * (i - left) > best) {
-          best = static_cast<long long>(h) * (i - left);
-          found = {float(x0 + left), float(y - h + 1), float(i - left), float(h)};
-        }
-      }
-      stack.push_back(i);
-    }
-  }
-  return found;
-}
-
-// Sample points that read only texels of the rectangle: half a texel in from its edges
-// (a bilinear sample there weighs the texels beyond by nothing).
-Rect SamplesInside(const Rect& texels, int w, int h) {
-  if (texels.width < 2 || texels.height < 2) return {};
-  return {(texels.x + 0.5f) / w, (texels.y + 0.5f) / h, (texels.width - 1) / w, (texels.height - 1) / h};
-}
-
 bool Contains(const Rect& outer, const Rect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax();
 }
@@ -110,16 +71,6 @@ SpriteCoverage::Region SpriteCoverage::Scan(const Texture& t, int x0, int y0, in
   Region r;
   r.opaque = opaque;
   r.white = white;
-  if (x1 - x0 >= MIN_INSIDE_TEXELS && y1 - y0 >= MIN_INSIDE_TEXELS) {
-    auto flags = [&](int x, int y) {
-      const size_t i = static_cast<size_t>(y) * w + x;
-      return px ? Texture::CoverageOf(px + i * 4) : mask[i];
-    };
-    r.whiteInside = SamplesInside(
-        LargestRectangle(x0, y0, x1, y1, [&](int x, int y) { return (flags(x, y) & Texture::COVER_WHITE) != 0; }), w, h);
-    r.clearInside = SamplesInside(
-        LargestRectangle(x0, y0, x1, y1, [&](int x, int y) { return (flags(x, y) & Texture::COVER_SEEN) == 0; }), w, h);
-  }
   if (maxX < minX) {
     r.empty = true;
     return r;
@@ -151,7 +102,7 @@ const SpriteCoverage::Region& SpriteCoverage::Of(const Texture& t, const Rect& u
 
 bool SpriteCoverage::Trim(SpriteQuad& q) {
   if (!q.texture || q.texture->repeat || q.texture->mipmaps || !UvIsRect(q) || !IsParallelogram(q)) return true;
-  const Rect uv = UvRect(q);
+  const Rect uv{q.uvs[0].x, q.uvs[0].y, q.uvs[1].x - q.uvs[0].x, q.uvs[3].y - q.uvs[0].y};
   const Region& region = Of(*q.texture, uv);
   if (region.empty) return false;
   const Rect r = Rect::Intersect(region.uv, uv);
@@ -175,58 +126,14 @@ bool SpriteCoverage::Opaque(const SpriteQuad& q) {
   if (q.color.w < 1.0f || q.clip || !IsAxisAlignedRect(q)) return false;
   if (!q.texture) return true;
   if (q.texture->repeat || q.texture->mipmaps || !UvIsRect(q)) return false;
-  const Rect uv = UvRect(q);
+  const Rect uv{q.uvs[0].x, q.uvs[0].y, q.uvs[1].x - q.uvs[0].x, q.uvs[3].y - q.uvs[0].y};
   return Of(*q.texture, uv).opaque;
 }
 
 bool SpriteCoverage::SamplesWhite(const SpriteQuad& q) {
   if (!q.texture || q.texture->repeat || q.texture->mipmaps || !UvIsRect(q)) return false;
-  const Rect uv = UvRect(q);
+  const Rect uv{q.uvs[0].x, q.uvs[0].y, q.uvs[1].x - q.uvs[0].x, q.uvs[3].y - q.uvs[0].y};
   return Of(*q.texture, uv).white;
-}
-
-bool SpriteCoverage::CutInside(const SpriteQuad& q, double minPixels, std::vector<SpriteQuad>& out) {
-  if (!q.texture || q.texture->repeat || q.texture->mipmaps || !UvIsRect(q) || !IsAxisAlignedRect(q)) return false;
-  const Rect uv = UvRect(q);
-  const Region& region = Of(*q.texture, uv);
-  // Fractions of the quad, along u and v, that a plain inside spans.
-  auto span = [&](const Rect& inside) {
-    const Rect r = Rect::Intersect(inside, uv);
-    return Rect{(r.x - uv.x) / uv.width, (r.y - uv.y) / uv.height, r.width / uv.width, r.height / uv.height};
-  };
-  const Vec2 size = q.corners[2] - q.corners[0];
-  const Rect white = span(region.whiteInside), clear = span(region.clearInside);
-  // A left-out pixel saves all of its cost, an untextured one about half.
-  const double whitePixels = double(white.width) * white.height * size.x * size.y;
-  const double clearPixels = double(clear.width) * clear.height * size.x * size.y;
-  const bool cutClear = clearPixels * 2 >= whitePixels;
-  const Rect inside = cutClear ? clear : white;
-  if ((cutClear ? clearPixels : whitePixels) < minPixels || inside.width <= 0 || inside.height <= 0) return false;
-  // Shared edges: each pixel of the quad falls in exactly one piece.
-  const float fu[4] = {0, inside.x, inside.xMax(), 1}, fv[4] = {0, inside.y, inside.yMax(), 1};
-  Vec2 at[4][4], tex[4][4];
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      at[i][j] = q.corners[0] + size * Vec2(fu[i], fv[j]);
-      tex[i][j] = q.uvs[0] + Vec2(uv.width, uv.height) * Vec2(fu[i], fv[j]);
-    }
-  auto piece = [&](int i0, int j0, int i1, int j1, bool textured) {
-    if (at[i0][j0].x >= at[i1][j1].x || at[i0][j0].y >= at[i1][j1].y) return;
-    SpriteQuad p = q;
-    const int is[4] = {i0, i1, i1, i0}, js[4] = {j0, j0, j1, j1};
-    for (int k = 0; k < 4; ++k) {
-      p.corners[k] = at[is[k]][js[k]];
-      p.uvs[k] = tex[is[k]][js[k]];
-    }
-    if (!textured) p.texture = nullptr;
-    out.push_back(p);
-  };
-  if (!cutClear) piece(1, 1, 2, 2, false);
-  piece(0, 0, 3, 1, true);
-  piece(0, 1, 1, 2, true);
-  piece(2, 1, 3, 2, true);
-  piece(0, 2, 3, 3, true);
-  return true;
 }
 
 bool SpriteCoverage::Covers(const SpriteQuad& top, const SpriteQuad& below) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/render/sprite_batch.h"
 
@@ -23,11 +22,6 @@ class SpriteCoverage {
     // Every texel a sample of the region can touch is fully opaque; and opaque white.
     bool opaque = false;
     bool white = false;
-    // The largest rectangles of sample points (uv) inside the region that read opaque
-    // white texels only, and fully transparent ones only (filtered or not); zero width
-    // when there is none worth cutting out.
-    Rect whiteInside;
-    Rect clearInside;
   };
 
   // The region of `texture` under `uv`, worked out once per texture content.
@@ -45,12 +39,6 @@ class SpriteCoverage {
   bool SamplesWhite(const SpriteQuad& q);
   // Whether `top`, drawn after `below`, hides every pixel of it (opaque, around it).
   bool Covers(const SpriteQuad& top, const SpriteQuad& below);
-  // Cuts an axis-aligned quad around the larger of its plain insides: one that samples
-  // opaque white only is drawn untextured, one that samples transparent texels only is
-  // left out; the border around it stays textured. Appends the pieces to `out` and
-  // returns true; false (nothing appended) when the inside covers fewer than
-  // `minPixels` of the screen or the quad is not one it can reason about.
-  bool CutInside(const SpriteQuad& q, double minPixels, std::vector<SpriteQuad>& out);
 
  private:
   struct Key {
