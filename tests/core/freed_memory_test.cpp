@@ -22,6 +22,9 @@ TEST(FreedMemory, FreePagesInsideTheHeapGoBackOnceEnoughIsNoted) {
 #if !defined(__GLIBC__)
   GTEST_SKIP() << "only the GNU allocator keeps freed heap pages until asked";
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator holds freed blocks in quarantine, not the heap";
+#endif
   constexpr size_t BLOCK = 64 * 1024, COUNT = 1024;  // 64 MiB
   std::vector<std::unique_ptr<char[]>> freed, kept;
   for (size_t i = 0; i < COUNT; ++i) {
