@@ -171,7 +171,14 @@ bool SceneManager::RetireReplacedScenes(const Job& job, Deadline deadline) {
     // A scene that is still loading belongs to its own load, which goes on.
     const SceneRecord* rec = w.GetScene(h);
     if (h == job.sceneHandle || !rec || !rec->loaded) continue;
-    if (budget_ > 0 && !w.DestroySceneObjectsUntil(h, deadline)) return false;
+    if (budget_ > 0) {
+      const double start = engine_.workClock().Now();
+      const bool hadObjects = !rec->roots.empty();
+      if (!w.DestroySceneObjectsUntil(h, deadline)) return false;
+      // Its last objects took half the budget: the emptied scene goes, and the new one
+      // wakes, in the next frame (the picture is still held), not on top of them.
+      if (hadObjects && engine_.workClock().Now() - start > budget_ / 2) return false;
+    }
     w.UnloadScene(h, [this](Scene s) { sceneUnloaded.Raise(s); });
     DropHolds(h);
   }
@@ -209,22 +216,24 @@ void SceneManager::EndOfFrame() {
   plain.swap(plain_);
   for (size_t i = 0; i < plain.size(); ++i) {
     Job& job = *plain[i];
-    double readSeconds = 0;
+    // A single-mode load in a world too big to take down within one frame's budget goes
+    // over frames anyway: it starts in the next frame, not on top of the one that asked
+    // (a whole game frame already), reading its document there too.
+    if (budget_ > 0 && job.mode == LoadSceneMode::Single && !job.waited &&
+        double(engine_.world().objectCount()) * WorkClock::OBJECT_DESTROYED_S > budget_ && HasObjectsToRetire(job)) {
+      job.waited = true;
+      plain_.insert(plain_.begin(), plain.begin() + std::ptrdiff_t(i), plain.end());
+      break;
+    }
     if (!job.readDone) {
-      const double readStart = engine_.workClock().Now();
       std::string err;
       if (!builders_.count(job.path)) {
         job.doc = engine_.templates().Read(job.path, &err);
         job.readError = err;
       }
       job.readDone = true;
-      readSeconds = engine_.workClock().Now() - readStart;
     }
-    // A single-mode load takes the old scenes down over frames anyway: when reading and
-    // parsing its document took half the frame's budget, it starts on them in the next.
-    const bool waitAFrame =
-        budget_ > 0 && job.mode == LoadSceneMode::Single && readSeconds > budget_ / 2 && HasObjectsToRetire(job);
-    if (!waitAFrame && Advance(job, 0, deadline)) continue;
+    if (Advance(job, 0, deadline)) continue;
     // Asked for while this frame's loads ran (a scene's Awake loading another): after these.
     plain_.insert(plain_.begin(), plain.begin() + std::ptrdiff_t(i), plain.end());
     break;

@@ -88,6 +88,7 @@ class SceneManager {
     bool readDone = false;
     bool created = false;  // every object exists; the scene is finished in the next frame
     bool retiring = false;  // destroying the scenes this single-mode load replaces
+    bool waited = false;    // a plain single-mode load has let the frame that asked end
     int sceneHandle = -1;
     std::unique_ptr<SceneInstantiator> inst;
   };
