@@ -104,9 +104,12 @@ class WorkshopE2E : public ::testing::Test {
     EXPECT_FLOAT_EQ(LeftDoor()->tweenFactor(), 0.0f) << "the doors start closed";
     doorsOpenedAhead = false;
     game->Play("0 keydown UpArrow\n", 0);
+    // The game world goes over several frames once the car is inside: the car may be
+    // gone while the game scene is still the active one.
+    const engine::Ref<engine::GameObject> driven = car;
     const bool inside = game->StepUntil(
         [&] {
-          if (game->ActiveSceneIndex() == GAME_SCENE && LeftDoor() && car && car->transform().position().z < 52.0f &&
+          if (game->ActiveSceneIndex() == GAME_SCENE && LeftDoor() && driven && driven->transform().position().z < 52.0f &&
               LeftDoor()->tweenFactor() > 0.99f)
             doorsOpenedAhead = true;
           return game->ActiveSceneIndex() == WORKSHOP_SCENE;
