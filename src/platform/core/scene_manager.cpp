@@ -120,8 +120,7 @@ bool SceneManager::Advance(Job& job, double budget, Deadline deadline) {
       b->second(engine_, Scene(&engine_.world(), job.sceneHandle));
       engine_.world().SetCreationScene(previous);
       job.created = true;
-    }
-    else {
+    } else {
       if (!job.doc) Log::Error("Scene " + job.path + ": " + job.readError);
       job.inst = std::make_unique<SceneInstantiator>(engine_, job.doc, job.path, job.sceneHandle, nullptr,
                                                      job.objectCount);
@@ -152,12 +151,16 @@ bool SceneManager::ReplacingScenes() const {
   return false;
 }
 
+bool SceneManager::Replaces(const Job& job, int sceneHandle) const {
+  // A scene that is still loading belongs to its own load, which goes on.
+  const SceneRecord* rec = engine_.world().GetScene(sceneHandle);
+  return sceneHandle != job.sceneHandle && rec && rec->loaded;
+}
+
 bool SceneManager::HasObjectsToRetire(const Job& job) const {
   const World& w = engine_.world();
-  for (int h : w.sceneOrder()) {
-    const SceneRecord* rec = w.GetScene(h);
-    if (h != job.sceneHandle && rec && rec->loaded && !rec->roots.empty()) return true;
-  }
+  for (int h : w.sceneOrder())
+    if (Replaces(job, h) && !w.GetScene(h)->roots.empty()) return true;
   return false;
 }
 
@@ -168,12 +171,10 @@ bool SceneManager::RetireReplacedScenes(const Job& job, Deadline deadline) {
   World& w = engine_.world();
   const std::vector<int> old = w.sceneOrder();
   for (int h : old) {
-    // A scene that is still loading belongs to its own load, which goes on.
-    const SceneRecord* rec = w.GetScene(h);
-    if (h == job.sceneHandle || !rec || !rec->loaded) continue;
+    if (!Replaces(job, h)) continue;
     if (budget_ > 0) {
       const double start = engine_.workClock().Now();
-      const bool hadObjects = !rec->roots.empty();
+      const bool hadObjects = !w.GetScene(h)->roots.empty();
       if (!w.DestroySceneObjectsUntil(h, deadline)) return false;
       // Its last objects took half the budget: the emptied scene goes, and the new one
       // wakes, in the next frame (the picture is still held), not on top of them.
