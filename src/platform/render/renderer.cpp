@@ -30,7 +30,11 @@ Renderer::Renderer(Engine& engine, GlContext* context) : engine_(engine), contex
     if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
         name.find("SwiftShader") != std::string::npos) {
       shadowsEnabled = false;
-      Log::Info("Renderer: software rasteriser, sun shadows off");
+      // Measured in a window at two rasteriser threads: 3 000 triangles a hand-over
+      // beat 1 500, 2 000 and 5 000; a flush after every draw costs the main thread more
+      // than it gains.
+      pass_.flushTriangles = 3000;
+      Log::Info("Renderer: software rasteriser, sun shadows off, the frame handed over in parts");
     }
   }
   // A developer's switch for benchmarks that do not know the profiler: the totals go to

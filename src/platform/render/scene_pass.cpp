@@ -255,6 +255,7 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
     if (culled) culler_.BeginDraw(g.mesh, g.subMesh);
     draw();
     if (culled) culler_.EndDraw();
+    if (!shadowPass) CountTowardsFlush((long long)(sm.indexCount / 3) * (long long)g.count);
     profiler_.End();
     if (profiler_.enabled) profiler_.CountCoverage(draw);
     if (shadowPass) {
@@ -266,6 +267,14 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
     }
   }
   glBindVertexArray(0);
+}
+
+void ScenePass::CountTowardsFlush(long long triangles) {
+  if (flushTriangles <= 0) return;
+  trianglesSinceFlush_ += triangles;
+  if (trianglesSinceFlush_ < flushTriangles) return;
+  glFlush();
+  trianglesSinceFlush_ = 0;
 }
 
 void ScenePass::RenderShadows(const Mat4& lightViewProj, const std::vector<DrawItem>& casters) {
@@ -439,6 +448,11 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
     glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
   }
   ClearView(view, env, partial);
+  // The clear is rasteriser work too: it can start while the groups are being built.
+  if (flushTriangles > 0) {
+    glFlush();
+    trianglesSinceFlush_ = 0;
+  }
   glDisable(GL_SCISSOR_TEST);
   ScissorHiddenRows(view);
   glEnable(GL_DEPTH_TEST);

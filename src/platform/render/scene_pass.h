@@ -87,6 +87,13 @@ class ScenePass {
   // ClearView); off (the default: on the city streets it is the cheaper of the two on a
   // software rasteriser), every view clears and the sky stops a little below the horizon.
   bool clearFreeFrames = false;
+  // On a software rasteriser the pixels are only made when the GL is flushed, by the
+  // rasteriser's threads, while the thread issuing the draws does the vertex work. Above
+  // zero, each view is handed over after its clear and then every this many triangles,
+  // so the rasteriser works on the first groups while the rest are still being issued.
+  // Zero (the default, and right for a GPU, where a flush mid-frame costs a tiled GPU
+  // its tiles): the frame goes over whole at the swap.
+  long long flushTriangles = 0;
   // The back buffer's depth was written outside ScenePass (a plain clear): the next
   // clear-free view must clear once.
   void MarkDepthStale() { depthStale_ = true; }
@@ -129,6 +136,7 @@ class ScenePass {
   void DrawGroups(ShaderProgram* fixedProgram, bool shadowPass);
   void SetFrameUniforms(ShaderProgram& p, const ViewSetup& view, const RenderEnvironment& env);
   void DrawSky(const ViewSetup& view, const RenderEnvironment& env);
+  void CountTowardsFlush(long long triangles);
 
   bool ready_ = false;
   unsigned generation_ = 0;
@@ -158,6 +166,7 @@ class ScenePass {
   OcclusionCuller culler_;
   bool occlusionViewDone_ = false;
   bool drawingOpaque_ = false;
+  long long trianglesSinceFlush_ = 0;
 };
 
 }  // namespace engine
