@@ -221,6 +221,8 @@ void Renderer::OnRender() {
   const RenderEnvironment env = Environment();
   for (Camera* c : order) RenderCamera(*c, env, screen, hiddenRows);
 
+  // The rasteriser draws the rest of the scene while the overlay works out its quads.
+  pass_.HandOver();
   glViewport(0, 0, screen.x, screen.y);
   pass_.Profiler().Begin("UI overlay");
   sprites_.End();

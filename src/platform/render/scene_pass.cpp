@@ -272,7 +272,11 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
 void ScenePass::CountTowardsFlush(long long triangles) {
   if (flushTriangles <= 0) return;
   trianglesSinceFlush_ += triangles;
-  if (trianglesSinceFlush_ < flushTriangles) return;
+  if (trianglesSinceFlush_ >= flushTriangles) HandOver();
+}
+
+void ScenePass::HandOver() {
+  if (flushTriangles <= 0) return;
   glFlush();
   trianglesSinceFlush_ = 0;
 }
@@ -449,10 +453,7 @@ void ScenePass::RenderView(const ViewSetup& view, const std::vector<DrawItem>& i
   }
   ClearView(view, env, partial);
   // The clear is rasteriser work too: it can start while the groups are being built.
-  if (flushTriangles > 0) {
-    glFlush();
-    trianglesSinceFlush_ = 0;
-  }
+  HandOver();
   glDisable(GL_SCISSOR_TEST);
   ScissorHiddenRows(view);
   glEnable(GL_DEPTH_TEST);

@@ -94,6 +94,9 @@ class ScenePass {
   // Zero (the default, and right for a GPU, where a flush mid-frame costs a tiled GPU
   // its tiles): the frame goes over whole at the swap.
   long long flushTriangles = 0;
+  // With `flushTriangles` on, flushes now (the views' clears, the end of the scene
+  // before the overlay's own CPU work).
+  void HandOver();
   // The back buffer's depth was written outside ScenePass (a plain clear): the next
   // clear-free view must clear once.
   void MarkDepthStale() { depthStale_ = true; }
