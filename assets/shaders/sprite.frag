@@ -1,5 +1,5 @@
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 #ifndef UNTEXTURED
 uniform sampler2D uTexture;
 #endif

@@ -4,7 +4,8 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreenSize;
 out vec2 vUv;
-out vec4 vColor;
+// One colour a quad: flat, so the rasteriser need not interpolate it.
+flat out vec4 vColor;
 
 void main() {
   vec2 ndc = vec2(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0);

@@ -350,11 +350,12 @@ void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
   // Drawn after the opaque world, at the far plane, with the depth test on: only the
   // pixels that nothing covers are shaded. A depth-rejected pixel costs a software
   // rasteriser about half a shaded one, far less than shading the whole sky first and
-  // painting the city over most of it. It writes its depth (the far value) so that a
-  // frame without a clear leaves no depth of an older frame behind.
+  // painting the city over most of it. In a frame without a clear it writes its depth
+  // (the far value) so that no depth of an older frame stays behind; after a clear the
+  // depth under it is that value already, and not writing it saves the stores.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(depthLessEqual_);
-  glDepthMask(GL_TRUE);
+  glDepthMask(colourCleared_ ? GL_FALSE : GL_TRUE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skySphere_->Vao());
   profiler_.Begin("sky");
@@ -367,6 +368,7 @@ void ScenePass::DrawSky(const ViewSetup& view, const RenderEnvironment& env) {
   profiler_.CountCoverage(draw);
   glBindVertexArray(0);
   glDepthFunc(depthLess_);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 
