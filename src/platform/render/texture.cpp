@@ -143,13 +143,22 @@ bool Texture::Upload() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   dirty_ = false;
   if (gpuOnly_) {
-    coverage_.resize(static_cast<size_t>(width_) * height_);
-    for (size_t i = 0; i < coverage_.size(); ++i) coverage_[i] = CoverageOf(&pixels_[i * 4]);
+    KeepCoverageMask();
     FreedMemory::Note(pixels_.capacity());
     std::vector<std::uint8_t>().swap(pixels_);
     GpuOnlyTextures().insert(this);
   }
   return true;
+}
+
+void Texture::KeepCoverageMask() const {
+  const size_t texels = static_cast<size_t>(width_) * height_;
+  coverage_.assign((texels + 3) / 4, 0);
+  for (size_t i = 0; i < texels; ++i) {
+    const std::uint8_t bits = CoverageOf(&pixels_[i * 4]);
+    const int level = (bits & COVER_WHITE) ? 3 : (bits & COVER_OPAQUE) ? 2 : (bits & COVER_SEEN) ? 1 : 0;
+    coverage_[i / 4] |= static_cast<std::uint8_t>(level << (i % 4 * 2));
+  }
 }
 
 bool Texture::Bind(int unit) const {
