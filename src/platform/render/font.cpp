@@ -87,6 +87,7 @@ bool Font::Bake(std::vector<unsigned char> ttf, float size) {
   for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
   atlas_ = Texture::Create(w, h, std::move(rgba), "font atlas");
   atlas_->KeepOnlyGpuCopy();
+  atlas_->StoreWhiteAsAlpha();
   return true;
 }
 

@@ -37,6 +37,13 @@ class Texture {
 
   // From the next upload on, the pixels are kept in the GL texture only.
   void KeepOnlyGpuCopy() { gpuOnly_ = true; }
+  // A picture of white texels that differ in alpha alone (baked glyphs) is stored in GL as
+  // its alpha, one byte a texel in place of four, and sampled as white through the
+  // texture's swizzle: the same texels for the shaders. Pixels that are not all white
+  // when uploaded go to GL as they are.
+  void StoreWhiteAsAlpha() { whiteAsAlpha_ = true; }
+  // Whether the last upload stored the alpha alone.
+  bool StoredAsAlpha() const { return storedAsAlpha_; }
   bool HasCpuCopy() const { return !pixels_.empty(); }
   // Every texture held in GL only reads its pixels back: the context is going away.
   static void FetchAllCpuCopies();
@@ -71,6 +78,8 @@ class Texture {
 
  private:
   bool Upload() const;
+  // The pixels' alpha when every texel is white; empty otherwise.
+  std::vector<std::uint8_t> AlphaOfWhite() const;
   // Reads the pixels back from the GL texture (a live context needed).
   void FetchCpuCopy() const;
   void KeepCoverageMask() const;
@@ -79,6 +88,8 @@ class Texture {
   mutable std::vector<std::uint8_t> pixels_;
   mutable std::vector<std::uint8_t> coverage_;
   bool gpuOnly_ = false;
+  bool whiteAsAlpha_ = false;
+  mutable bool storedAsAlpha_ = false;
   std::string name_;
   std::uint64_t stamp_;
   mutable unsigned id_ = 0;
