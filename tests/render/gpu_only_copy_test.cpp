@@ -161,5 +161,38 @@ TEST_F(GpuOnlyMeshTest, TexturePixelsComeBackFromGlExactlyAndOutliveTheContext) 
   ASSERT_TRUE(texture->Bind(0)) << "uploaded into the new context";
 }
 
+
+// Glyphs go to GL as their alpha alone and are sampled as white; a picture with colour in
+// it goes as it is. Either way it reads back exactly and draws the same as plain RGBA.
+TEST_F(GpuOnlyMeshTest, WhiteTexturesStoreOnlyTheirAlphaAndDrawTheSame) {
+  AddCamera({0, 0, -6});
+  std::vector<std::uint8_t> white(8 * 8 * 4, 255);
+  for (size_t i = 0; i < white.size() / 4; ++i) white[i * 4 + 3] = static_cast<std::uint8_t>(i * 29 + 3);
+  std::vector<std::uint8_t> tinted = white;
+  tinted[9 * 4 + 1] = 90;
+  struct Case {
+    const char* what;
+    const std::vector<std::uint8_t>& pixels;
+    bool alphaAlone;
+  };
+  for (const Case& c : {Case{"white", white, true}, Case{"one tinted texel", tinted, false}}) {
+    auto plain = Texture::Create(8, 8, c.pixels, "plain");
+    auto packed = Texture::Create(8, 8, c.pixels, "packed");
+    packed->KeepOnlyGpuCopy();
+    packed->StoreWhiteAsAlpha();
+    const Texture* shown = plain.get();
+    renderer->overlay.Add([&](SpriteBatch& b) { b.DrawQuad2D({20, 20, 160, 120}, Color(0.8f, 0.5f, 1, 1), shown); });
+    const Image fromPlain = RenderFrame();
+    shown = packed.get();
+    const Image fromPacked = RenderFrame();
+    renderer->overlay.Clear();
+    EXPECT_EQ(packed->StoredAsAlpha(), c.alphaAlone) << c.what;
+    EXPECT_FALSE(packed->HasCpuCopy()) << c.what;
+    EXPECT_TRUE(fromPlain.pixels == fromPacked.pixels) << c.what;
+    EXPECT_NE(fromPacked.PixelAt(100, 80), fromPacked.PixelAt(2, 2)) << c.what << ": the quad is drawn";
+    EXPECT_EQ(packed->Pixels(), c.pixels) << c.what << ": read back";
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing

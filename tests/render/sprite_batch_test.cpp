@@ -81,6 +81,20 @@ TEST_F(FontTest, MeasuresWithSizeAndLines) {
   EXPECT_GT(font->MeasureText("iiii\nWWWW", 20).x, font->MeasureText("iiii", 20).x) << "widest line counts";
 }
 
+// The font's kerning is kept as a table of the baked letters' pairs once the file is gone.
+TEST_F(FontTest, KernsPairsAsTheFontDoes) {
+  ASSERT_TRUE(font);
+  auto apart = [](const char* pair) {
+    return font->MeasureText(pair, 40).x - font->MeasureText(std::string(1, pair[0]), 40).x -
+           font->MeasureText(std::string(1, pair[1]), 40).x;
+  };
+  EXPECT_LT(apart("AV"), -1.0f);
+  EXPECT_LT(apart("To"), -1.0f);
+  EXPECT_NEAR(apart("oo"), 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(font->Kerning(U'A', U'V', 40), apart("AV"));
+  EXPECT_FLOAT_EQ(font->Kerning(U'\u4E2D', U'V', 40), font->Kerning(U'?', U'V', 40)) << "spaced as the '?' it draws as";
+}
+
 TEST_F(FontTest, DrawTextQueuesOneQuadPerVisibleGlyph) {
   ASSERT_TRUE(font);
   SpriteBatch b;

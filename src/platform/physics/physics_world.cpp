@@ -51,8 +51,9 @@ void PhysicsWorld::AddToList(std::vector<T*>& list, T* item) {
 PhysicsWorld::PhysicsWorld(Engine& engine, PhysicsWorldDef def)
     : engine_(engine), def_(def), gravity_(def.gravity), tracker_(reports_) {
   // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, some 4 MB
-  // written through at start. A city in play keeps a few hundred pairs; past the pools
-  // Bullet allocates one by one, so smaller pools only cost memory the game never uses.
+  // written through at start, there from the main menu on. A city in play touches well
+  // under a hundred pairs at once; past the pools Bullet allocates one by one, so larger
+  // pools only cost memory the game never uses.
   btDefaultCollisionConstructionInfo pools;
   pools.m_defaultMaxPersistentManifoldPoolSize = MANIFOLD_POOL;
   pools.m_defaultMaxCollisionAlgorithmPoolSize = MANIFOLD_POOL;

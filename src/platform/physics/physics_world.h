@@ -50,7 +50,8 @@ class PhysicsWorld : public EngineSystem {
  public:
   static constexpr float MAX_QUERY_DISTANCE = 100000.0f;
   // Contact manifolds and pair algorithms kept in pools before Bullet allocates singly.
-  static constexpr int MANIFOLD_POOL = 1024;
+  // Traffic mode at full throttle holds under 80 manifolds at once.
+  static constexpr int MANIFOLD_POOL = 128;
 
   explicit PhysicsWorld(Engine& engine, PhysicsWorldDef def = {});
   ~PhysicsWorld() override;

@@ -3,6 +3,7 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -31,18 +32,17 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakePixelHeight)
   }
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::shared_ptr<Font> font(new Font());
-  if (!font->Bake(std::move(ttf), bakePixelHeight)) {
+  if (!font->Bake(ttf, bakePixelHeight)) {
     Log::Error("Font: " + path + " is not a usable TrueType font");
     return nullptr;
   }
   return font;
 }
 
-bool Font::Bake(std::vector<unsigned char> ttf, float size) {
-  ttf_ = std::move(ttf);
-  info_.resize(sizeof(stbtt_fontinfo));
-  auto* info = reinterpret_cast<stbtt_fontinfo*>(info_.data());
-  if (ttf_.empty() || !stbtt_InitFont(info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) return false;
+bool Font::Bake(const std::vector<unsigned char>& ttf, float size) {
+  stbtt_fontinfo infoStorage;
+  stbtt_fontinfo* info = &infoStorage;
+  if (ttf.empty() || !stbtt_InitFont(info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return false;
   bakeSize_ = size;
 
   std::vector<int> cps = BakedCodepoints();
@@ -60,7 +60,7 @@ bool Font::Bake(std::vector<unsigned char> ttf, float size) {
     alpha.assign(static_cast<size_t>(w) * h, 0);
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 1, nullptr)) return false;
-    int ok = stbtt_PackFontRanges(&pc, ttf_.data(), 0, &range, 1);
+    int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
     stbtt_PackEnd(&pc);
     if (ok) break;
     if (w > 4096) return false;
@@ -82,11 +82,13 @@ bool Font::Bake(std::vector<unsigned char> ttf, float size) {
   ascent_ = ascent * scale;
   lineHeight_ = (ascent - descent + gap) * scale;
   kernScale_ = scale;
+  TakeKerning(info, cps);
 
   std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
   for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
   atlas_ = Texture::Create(w, h, std::move(rgba), "font atlas");
   atlas_->KeepOnlyGpuCopy();
+  atlas_->StoreWhiteAsAlpha();
   return true;
 }
 
@@ -96,9 +98,30 @@ const Glyph& Font::GetGlyph(char32_t cp) const {
   return it->second;
 }
 
+void Font::TakeKerning(const void* fontInfo, const std::vector<int>& cps) {
+  const auto* info = static_cast<const stbtt_fontinfo*>(fontInfo);
+  std::vector<int> glyphs;
+  for (int cp : cps) glyphs.push_back(stbtt_FindGlyphIndex(info, cp));
+  // Pairs in code point order, so the table comes out sorted.
+  std::vector<size_t> order(cps.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cps[a] < cps[b]; });
+  kerning_.clear();
+  for (size_t i : order)
+    for (size_t j : order)
+      if (const int k = stbtt_GetGlyphKernAdvance(info, glyphs[i], glyphs[j]))
+        kerning_.push_back({PairKey(char32_t(cps[i]), char32_t(cps[j])), static_cast<std::int16_t>(k)});
+  kerning_.shrink_to_fit();
+}
+
 float Font::Kerning(char32_t a, char32_t b, float pixelSize) const {
-  auto* info = reinterpret_cast<const stbtt_fontinfo*>(info_.data());
-  int k = stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b));
+  // A letter the atlas lacks draws as '?', and is spaced as one.
+  if (!HasGlyph(a)) a = U'?';
+  if (!HasGlyph(b)) b = U'?';
+  const std::uint32_t key = PairKey(a, b);
+  auto it = std::lower_bound(kerning_.begin(), kerning_.end(), key,
+                             [](const KernPair& p, std::uint32_t k) { return p.pair < k; });
+  const int k = it != kerning_.end() && it->pair == key ? it->advance : 0;
   return k * kernScale_ * pixelSize / bakeSize_;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,12 +52,20 @@ class Font {
 
  private:
   Font() = default;
-  bool Bake(std::vector<unsigned char> ttf, float bakePixelHeight);
+  bool Bake(const std::vector<unsigned char>& ttf, float bakePixelHeight);
+  void TakeKerning(const void* fontInfo, const std::vector<int>& codepoints);
+
+  // A pair of baked letters and the font's kerning between them (font units), sorted by
+  // pair: the TrueType file itself is let go once baked (most of a megabyte).
+  struct KernPair {
+    std::uint32_t pair;
+    std::int16_t advance;
+  };
+  static std::uint32_t PairKey(char32_t a, char32_t b) { return (std::uint32_t(a) << 16) | std::uint32_t(b & 0xFFFF); }
 
   std::shared_ptr<Texture> atlas_;
   std::unordered_map<char32_t, Glyph> glyphs_;
-  std::vector<unsigned char> ttf_;
-  std::vector<unsigned char> info_;  // stbtt_fontinfo, kept opaque here
+  std::vector<KernPair> kerning_;
   float bakeSize_ = DEFAULT_BAKE_SIZE;
   float ascent_ = 0, lineHeight_ = 0, kernScale_ = 0;
 };

@@ -53,13 +53,12 @@ SpriteCoverage::Region SpriteCoverage::Scan(const Texture& t, int x0, int y0, in
   // A texture held in GL alone answers from its coverage mask: reading its pixels back
   // would bring the whole image onto the CPU again.
   const std::uint8_t* px = t.HasCpuCopy() ? t.Pixels().data() : nullptr;
-  const std::uint8_t* mask = px ? nullptr : t.CoverageMask().data();
   int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
   bool opaque = true, white = true;
   for (int y = sy0; y < sy1; ++y)
     for (int x = sx0; x < sx1; ++x) {
       const size_t i = static_cast<size_t>(y) * w + x;
-      const std::uint8_t c = px ? Texture::CoverageOf(px + i * 4) : mask[i];
+      const std::uint8_t c = px ? Texture::CoverageOf(px + i * 4) : t.MaskedCoverage(i);
       opaque = opaque && (c & Texture::COVER_OPAQUE);
       white = white && (c & Texture::COVER_WHITE);
       if (!(c & Texture::COVER_SEEN)) continue;
@@ -91,7 +90,7 @@ const SpriteCoverage::Region& SpriteCoverage::Of(const Texture& t, const Rect& u
   if (regions_.size() >= MAX_REGIONS) regions_.clear();
   Region r;
   const size_t texels = static_cast<size_t>(w) * h;
-  const bool known = t.HasCpuCopy() ? t.Pixels().size() >= texels * 4 : t.CoverageMask().size() >= texels;
+  const bool known = t.HasCpuCopy() ? t.Pixels().size() >= texels * 4 : t.HasCoverageMask();
   if (!known || key.x0 < 0 || key.y0 < 0 || key.x1 > w || key.y1 > h) {
     r.uv = {0, 0, 1, 1};  // nothing known: all of it may show
   } else {

@@ -74,7 +74,13 @@ void Texture::FetchCpuCopy() const {
   pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Read through the framebuffer, an alpha stored alone comes back as red.
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    if (storedAsAlpha_)
+      for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i + 3] = pixels_[i];
+        pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+      }
   } else {
     Log::Warning("Texture '" + name_ + "': cannot read it back from GL");
   }
@@ -132,7 +138,18 @@ bool Texture::Upload() const {
   }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  const std::vector<std::uint8_t> alpha = whiteAsAlpha_ ? AlphaOfWhite() : std::vector<std::uint8_t>();
+  storedAsAlpha_ = !alpha.empty();
+  if (storedAsAlpha_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  }
+  // GL 3.3 and ES 3.0 both swizzle per channel: white, the stored byte as alpha.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, storedAsAlpha_ ? GL_ONE : GL_RED);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, storedAsAlpha_ ? GL_ONE : GL_GREEN);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, storedAsAlpha_ ? GL_ONE : GL_BLUE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, storedAsAlpha_ ? GL_RED : GL_ALPHA);
   GLint mag = linearFilter ? GL_LINEAR : GL_NEAREST;
   GLint min = mipmaps ? (linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
@@ -143,13 +160,32 @@ bool Texture::Upload() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   dirty_ = false;
   if (gpuOnly_) {
-    coverage_.resize(static_cast<size_t>(width_) * height_);
-    for (size_t i = 0; i < coverage_.size(); ++i) coverage_[i] = CoverageOf(&pixels_[i * 4]);
+    KeepCoverageMask();
     FreedMemory::Note(pixels_.capacity());
     std::vector<std::uint8_t>().swap(pixels_);
     GpuOnlyTextures().insert(this);
   }
   return true;
+}
+
+std::vector<std::uint8_t> Texture::AlphaOfWhite() const {
+  std::vector<std::uint8_t> alpha(pixels_.size() / 4);
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    const std::uint8_t* p = &pixels_[i * 4];
+    if (p[0] != 255 || p[1] != 255 || p[2] != 255) return {};
+    alpha[i] = p[3];
+  }
+  return alpha;
+}
+
+void Texture::KeepCoverageMask() const {
+  const size_t texels = static_cast<size_t>(width_) * height_;
+  coverage_.assign((texels + 3) / 4, 0);
+  for (size_t i = 0; i < texels; ++i) {
+    const std::uint8_t bits = CoverageOf(&pixels_[i * 4]);
+    const int level = (bits & COVER_WHITE) ? 3 : (bits & COVER_OPAQUE) ? 2 : (bits & COVER_SEEN) ? 1 : 0;
+    coverage_[i / 4] |= static_cast<std::uint8_t>(level << (i % 4 * 2));
+  }
 }
 
 bool Texture::Bind(int unit) const {
