@@ -174,7 +174,8 @@ engine::Routine Manager_ScenarioLoader::WaitOneFrameAndLoadZone(SceneIndex scene
   zoneLoads_.erase(sceneIndex);
   Log::Info("Zone scene " + std::to_string(sceneIndex) + " loaded");
   lastZoneLoaded = configuration()->SceneIndexToZone(sceneIndex);
-  co_await NextFrame{};
+  // The handle completes in the update that shows the zone's last content, so its stand-in
+  // goes before that frame draws: no frame draws both (on a software GL, 3 ms more).
   if (ZoneLODsLoader* lods = zoneLODsLoader.Get()) lods->OnZoneLoaded(sceneIndex);
 }
 
