@@ -215,6 +215,8 @@ engine::Routine Manager_ScenarioLoader::LoadGameElements() {
 
   Log::Info(std::string("Game set-up done: mode ") + GameModeName(currentGameMode) + ", zone " +
             ZoneName(lastZoneLoaded));
+  // From here on the zones stream in and out while the car drives and every frame draws.
+  engine().workClock().SetInPlay(true);
   OnGameSceneLoaded.Raise();
   // Cleared only now: the checkpoint course reads it before its first frame, which came
   // after its scene's load.

@@ -100,7 +100,7 @@ bool WorldGenerator::ShareBudget(Engine& engine, double& deadline) {
   if (budgetRun != engine.runId() || budgetFrame != frame) {
     budgetRun = engine.runId();
     budgetFrame = frame;
-    budgetEnd = clock.Now() + FRAME_BUDGET_S;
+    budgetEnd = clock.Now() + clock.Budget(FRAME_BUDGET_S);
   }
   deadline = budgetEnd;
   return clock.Now() < deadline;
