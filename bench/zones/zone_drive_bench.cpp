@@ -15,7 +15,9 @@
 // Per run it prints the longest and the 99th-percentile main-thread frame (Engine::Tick,
 // wall time; the longest also as the thread's processor time, which a busy machine's
 // waits do not inflate) over the frames from the forest's load request to its stand-in
-// going, the same over City_A's unload, the load's duration and where the car was.
+// going, the same over City_A's unload, the load's duration and where the car was, and the
+// median of the 60 frames before the first of the two began: what the same stretch of road costs
+// to draw in that run, which the streaming frames add to.
 #include <time.h>
 #include <unistd.h>
 
@@ -72,6 +74,7 @@ struct Phase {
 struct Run {
   Phase forestLoad, cityUnload;
   std::vector<double> allMs;
+  double beforeMs = 0;  // median of the frames before the first streaming frame
   bool ok = false;
   std::string why;
 };
@@ -162,6 +165,12 @@ Run DriveOnce(const std::filesystem::path& dir, bool gl) {
   input->InjectKey(engine::KeyCode::W, true);
   engine::KeyCode held = engine::KeyCode::None;
   int afterForest = -1;
+  // The frames before whichever streaming begins first, this frame left out.
+  auto markBefore = [&] {
+    if (run.beforeMs > 0 || run.allMs.size() < 2) return;
+    const auto n = std::ptrdiff_t(std::min<size_t>(run.allMs.size() - 1, 60));
+    run.beforeMs = Percentile(std::vector<double>(run.allMs.end() - 1 - n, run.allMs.end() - 1), 0.5);
+  };
   for (int i = 0; i < 60 * 60 && afterForest != 0; ++i) {
     using Steer = tarmac::e2e::ZoneLaneDriver::Steer;
     const Steer steer = driver.Decide(car->transform().position(), car->transform().forward());
@@ -179,6 +188,7 @@ Run DriveOnce(const std::filesystem::path& dir, bool gl) {
     const double ms = frame(&run.allMs);
     const float z = car->transform().position().z;
     if (!fl.open && !fl.done && e.scenes().GetSceneByBuildIndex(FOREST).IsValid()) {
+      markBefore();
       fl.open = true;
       fl.startedAt = z;
       fl.t0 = Clock::now();
@@ -195,6 +205,7 @@ Run DriveOnce(const std::filesystem::path& dir, bool gl) {
       }
     }
     if (!cu.open && !cu.done && standInShown(CITY_A)) {
+      markBefore();
       cu.open = true;
       cu.startedAt = z;
     }
@@ -262,10 +273,11 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("  run %d: forest load z %.0f..%.0f, %.0f ms, %zu frames: longest %.3f ms (CPU %.3f), p99 %.3f ms, "
-                "median %.3f ms | City_A unload %zu frames: longest %.3f ms (CPU %.3f) | whole drive median %.3f ms\n",
+                "median %.3f ms | City_A unload %zu frames: longest %.3f ms (CPU %.3f) | whole drive median %.3f ms, "
+                "the 60 frames before median %.3f ms\n",
                 r + 1, fl.startedAt, fl.endedAt, Ms(fl.t1 - fl.t0), fl.ms.size(), loadMax, loadCpu,
                 Percentile(fl.ms, 0.99), Percentile(fl.ms, 0.5), cu.ms.size(), unloadMax, unloadCpu,
-                Percentile(run.allMs, 0.5));
+                Percentile(run.allMs, 0.5), run.beforeMs);
   }
   std::printf("  longest main-thread frame while a zone streamed: %.3f ms wall, %.3f ms CPU (target: <= %.1f ms)%s\n",
               worst, worstCpu, TARGET_MS, failed ? "  [some runs failed]" : "");

@@ -174,7 +174,8 @@ engine::Routine Manager_ScenarioLoader::WaitOneFrameAndLoadZone(SceneIndex scene
   zoneLoads_.erase(sceneIndex);
   Log::Info("Zone scene " + std::to_string(sceneIndex) + " loaded");
   lastZoneLoaded = configuration()->SceneIndexToZone(sceneIndex);
-  co_await NextFrame{};
+  // The handle completes in the update that shows the zone's last content, so its stand-in
+  // goes before that frame draws: no frame draws both (on a software GL, 3 ms more).
   if (ZoneLODsLoader* lods = zoneLODsLoader.Get()) lods->OnZoneLoaded(sceneIndex);
 }
 
@@ -214,6 +215,8 @@ engine::Routine Manager_ScenarioLoader::LoadGameElements() {
 
   Log::Info(std::string("Game set-up done: mode ") + GameModeName(currentGameMode) + ", zone " +
             ZoneName(lastZoneLoaded));
+  // From here on the zones stream in and out while the car drives and every frame draws.
+  engine().workClock().SetInPlay(true);
   OnGameSceneLoaded.Raise();
   // Cleared only now: the checkpoint course reads it before its first frame, which came
   // after its scene's load.

@@ -100,7 +100,7 @@ bool WorldGenerator::ShareBudget(Engine& engine, double& deadline) {
   if (budgetRun != engine.runId() || budgetFrame != frame) {
     budgetRun = engine.runId();
     budgetFrame = frame;
-    budgetEnd = clock.Now() + FRAME_BUDGET_S;
+    budgetEnd = clock.Now() + clock.Budget(FRAME_BUDGET_S);
   }
   deadline = budgetEnd;
   return clock.Now() < deadline;
@@ -117,7 +117,6 @@ void WorldGenerator::Update() {
     return;
   }
   if (state_ != State::Placing) return;
-  SwitchDetail();
   double deadline = 0;
   if (!ShareBudget(engine(), deadline)) return;
   double t0 = WallSeconds();
@@ -127,6 +126,7 @@ void WorldGenerator::Update() {
   content_ = GeneratedContent();
   detailCellIndex_.clear();  // only placing looks cells up
   state_ = State::Done;
+  RevealBatches();
   totalMs_ = (WallSeconds() - startTime_) * 1000.0;
   OnGenerated();
   generated.Raise(*this);
@@ -204,15 +204,31 @@ void WorldGenerator::PlaceBatch(engine::MergedBatch&& batch) {
   // Uploaded inside the budget, over frames if need be, rather than in the frame's render
   // (which finishes an upload still under way when it draws the batch).
   if (engine::GlContext::LiveGeneration() != 0) uploading_ = r->mesh();
-  if (detail != Detail::Always) {
+  // Hidden until the whole content is in (RevealBatches): meanwhile the zone's stand-in
+  // shows, and drawing both would only add the batches' vertex work to every load frame.
+  r->SetEnabled(false);
+  if (detail == Detail::Always) {
+    alwaysBatches_.push_back(r);
+  } else {
     auto [at, added] = detailCellIndex_.emplace(std::make_pair(cell.x, cell.y), detailCells_.size());
     if (added) detailCells_.push_back({cell, false, false, {}});
     DetailCell& c = detailCells_[at->second];
     c.batches.push_back({r, detail == Detail::Near});
     c.settled = false;
-    detailSettled_ = false;
-    r->SetEnabled(detail == Detail::Far);  // SwitchDetail decides on the next frame
   }
+}
+
+void WorldGenerator::RevealBatches() {
+  for (auto& r : alwaysBatches_)
+    if (engine::MeshRenderer* mr = r.Get()) mr->SetEnabled(true);
+  alwaysBatches_.clear();
+  // The far batches without a camera to judge by; with one, its distance decides at once.
+  for (DetailCell& c : detailCells_) {
+    ShowDetail(c);
+    c.settled = false;
+  }
+  detailSettled_ = false;
+  SwitchDetail();
 }
 
 bool WorldGenerator::UploadSome(double deadline) {

@@ -95,6 +95,8 @@ class WorldGenerator : public engine::Component {
   // search walks every object of the world, and two run each frame per generator.
   engine::Camera* MainCamera();
   void PlaceBatch(engine::MergedBatch&& batch);
+  // Shows the batches placed while the content went in, each cell's by the camera's distance.
+  void RevealBatches();
   // Goes on with the upload of the batch placed last until it is up (true) or the deadline.
   bool UploadSome(double deadline);
   static bool ShareBudget(engine::Engine& engine, double& deadline);
@@ -129,6 +131,7 @@ class WorldGenerator : public engine::Component {
     std::vector<DetailBatch> batches;
   };
   void ShowDetail(DetailCell& cell);
+  std::vector<engine::Ref<engine::MeshRenderer>> alwaysBatches_;
   std::vector<DetailCell> detailCells_;
   std::map<std::pair<int, int>, size_t> detailCellIndex_;
   engine::Vec3 detailEye_{0};

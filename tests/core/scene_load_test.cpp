@@ -360,6 +360,38 @@ TEST_F(SceneLoadTest, CountedBudgetsTakeTheSameFramesHoweverFastTheWallClockRuns
   EXPECT_EQ(calm.second, 5u) << "an unload of 80 objects at 16 a frame";
 }
 
+TEST_F(SceneLoadTest, WhileInPlayAnUnloadTakesTheStreamingBudgetAndASingleLoadEndsPlay) {
+  // 2 000 objects at 3 us each on a counting clock: a 2 ms budget takes them in three
+  // frames, the 0.5 ms one while the game is played in a dozen; a single-mode load,
+  // behind its held picture, has the whole budget again.
+  auto& sm = t->scenes();
+  sm.RegisterBuilder("code/zone", [](Engine& e, Scene s) {
+    for (int i = 0; i < 2000; ++i) e.world().Create("ZoneObject", s.handle());
+  });
+  sm.SetBuildList({"code/start", "code/zone"});
+  sm.LoadScene(0);
+  t.Step();
+  t->workClock().SetCountsWork(true);
+  sm.SetFrameBudget(0.002);
+  auto unloadFrames = [&](bool inPlay) {
+    sm.LoadScene(1, LoadSceneMode::Additive);
+    t.Step();
+    t->workClock().SetInPlay(inPlay);
+    auto op = sm.UnloadSceneAsync(1);
+    int frames = 0;
+    for (; op && !op->isDone() && frames < 100; ++frames) t.Step();
+    EXPECT_TRUE(op && op->isDone());
+    return frames;
+  };
+  const int outOfPlay = unloadFrames(false);
+  const int inPlay = unloadFrames(true);
+  EXPECT_LE(outOfPlay, 4);
+  EXPECT_GE(inPlay, 3 * outOfPlay) << "a quarter of the budget a frame";
+  EXPECT_TRUE(t->workClock().inPlay());
+  sm.LoadScene(0);
+  EXPECT_FALSE(t->workClock().inPlay());
+}
+
 TEST_F(SceneLoadTest, DestroyedReferencesReadEmpty) {
   GameObject* a = t.Create("a");
   auto* h = a->AddComponent<Hooks>();

@@ -19,6 +19,7 @@
 #include "world/world_generator.h"
 #include "app/zone_lods_loader.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/traffic/traffic_lanes.h"
@@ -132,6 +133,16 @@ class ZoneStreamingTest : public ::testing::Test {
       default: return nullptr;
     }
   }
+  // Whether any of a loaded zone's generated batches is switched on to be drawn.
+  bool ZoneContentShown(int sceneIndex) {
+    engine::Scene scene = game->engine().scenes().GetSceneByBuildIndex(sceneIndex);
+    if (!scene.IsValid()) return false;
+    for (WorldGenerator* g : game->engine().world().FindObjectsOfType<WorldGenerator>())
+      if (g->gameObject()->sceneHandle() == scene.handle())
+        for (engine::MeshRenderer* r : g->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+          if (r->enabled() && r->gameObject()->activeInHierarchy()) return true;
+    return false;
+  }
   bool WaitPanelShown() { return loader->gui->pnWaitZoneLoad->activeSelf(); }
 
   TempDataDir dir;
@@ -150,6 +161,9 @@ struct Sightings {
   std::optional<float> firstFreeze;
   float topSpeed = 0;
   float widestOffRoad = 0;
+  // Frames, from the forest's load request on, that drew both its stand-in and its own
+  // content, and frames that drew neither.
+  int forestBoth = 0, forestNeither = 0;
 };
 
 TEST_F(ZoneStreamingTest, StartZoneIsLoadedWithItsStandInHidden) {
@@ -174,6 +188,11 @@ TEST_F(ZoneStreamingTest, DrivingNorthAtFullSpeedStreamsTheForestInAndCityAOut) 
     if (!seen.forestLoaded && Loaded(FOREST) && loader->loadingOperation && loader->loadingOperation->isDone())
       seen.forestLoaded = z;
     if (!seen.forestStandInHidden && !StandInShown(FOREST)) seen.forestStandInHidden = z;
+    if (seen.forestLoadStarted) {
+      const bool standIn = StandInShown(FOREST), content = ZoneContentShown(FOREST);
+      seen.forestBoth += standIn && content;
+      seen.forestNeither += !standIn && !content;
+    }
     if (!seen.cityAStandInShown && StandInShown(CITY_A)) seen.cityAStandInShown = z;
     if (!seen.cityAUnloaded && !Loaded(CITY_A)) seen.cityAUnloaded = z;
     if (!seen.firstFreeze && TimeScale() == 0.0f) seen.firstFreeze = z;
@@ -204,6 +223,9 @@ TEST_F(ZoneStreamingTest, DrivingNorthAtFullSpeedStreamsTheForestInAndCityAOut) 
   EXPECT_NEAR(*seen.forestLoadStarted, FOREST_LOAD_BAND - CAR_HALF_LENGTH, 4.0f);
   EXPECT_LT(*seen.forestLoaded, FOREST_EDGE);
   EXPECT_LT(*seen.forestStandInHidden, FOREST_EDGE);
+  // The forest's content shows, all of it at once, in the frame its stand-in goes.
+  EXPECT_EQ(seen.forestBoth, 0);
+  EXPECT_EQ(seen.forestNeither, 0);
   EXPECT_FALSE(seen.firstFreeze) << "game time stopped at z = " << seen.firstFreeze.value_or(0);
   EXPECT_EQ(loader->lastZoneLoaded, Config_ScenarioLoader::Zones::Forest);
   // Only the zone just loaded lost its stand-in.

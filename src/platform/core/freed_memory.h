@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 
 namespace engine {
+
+class WorkerPool;
 
 // The C library's allocator keeps what the game frees for its own reuse: the CPU copy of
 // a mesh dropped once it is in GL, a worker thread's scratch, the shader compiler let go.
@@ -19,10 +22,17 @@ class FreedMemory {
   static void NoteRelease() { Note(THRESHOLD_BYTES); }
   // Hands the free pages back once the noted bytes reach the threshold; true when it did.
   static bool ReturnToSystemIfWorthIt();
+  // The same walk on a worker thread, so that a frame does not wait for it: while a zone
+  // streams in, each uploaded batch frees its CPU copy and the walk came every frame or
+  // two, 0.5 to 5 ms each. At most one walk at a time; true when one was handed over.
+  static bool ReturnToSystemOn(WorkerPool& workers);
+  static bool Returning() { return returning_; }
   static std::size_t PendingBytes() { return pending_; }
 
  private:
+  static void Trim();
   static std::size_t pending_;
+  static std::atomic<bool> returning_;
 };
 
 }  // namespace engine

@@ -66,6 +66,8 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   job->path = buildList_[buildIndex];
   job->op = std::make_shared<AsyncOperation>();
   job->op->SetBuildIndex(buildIndex);
+  // The world it replaces goes down behind a held picture: its budgets have the frame.
+  if (mode == LoadSceneMode::Single) engine_.workClock().SetInPlay(false);
   plain_.push_back(job);
 }
 
@@ -80,6 +82,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
   job->path = buildList_[buildIndex];
   job->op = std::make_shared<AsyncOperation>();
   job->op->SetBuildIndex(buildIndex);
+  // The world it replaces goes down behind a held picture: its budgets have the frame.
+  if (mode == LoadSceneMode::Single) engine_.workClock().SetInPlay(false);
   StartRead(job);
   jobs_.push_back(job);
   return job->op;
@@ -239,10 +243,13 @@ void SceneManager::EndOfFrame() {
     plain_.insert(plain_.begin(), plain.begin() + std::ptrdiff_t(i), plain.end());
     break;
   }
-  // Asynchronous loads: one at a time, in the order started, within the frame budget.
+  // Asynchronous loads: one at a time, in the order started, within the frame budget
+  // (the smaller one while the game is played, which also draws this frame).
+  const double streamBudget = engine_.workClock().Budget(budget_);
+  const double streamDeadline = std::min(deadline, engine_.workClock().Now() + streamBudget);
   while (!jobs_.empty()) {
     auto job = jobs_.front();
-    if (!Advance(*job, budget_, deadline)) break;
+    if (!Advance(*job, streamBudget, streamDeadline)) break;
     jobs_.pop_front();
     break;  // at most one completion per frame keeps the frame short
   }
@@ -252,7 +259,7 @@ void SceneManager::EndOfFrame() {
   while (!unloads_.empty()) {
     const Unload u = unloads_.front();
     World& w = engine_.world();
-    if (budget_ > 0 && !w.DestroySceneObjectsUntil(u.sceneHandle, deadline)) break;
+    if (budget_ > 0 && !w.DestroySceneObjectsUntil(u.sceneHandle, streamDeadline)) break;
     w.UnloadScene(u.sceneHandle, [this](Scene s) { sceneUnloaded.Raise(s); });
     DropHolds(u.sceneHandle);
     // An OnDestroy may have asked for more unloads meanwhile: drop just this one.

@@ -19,6 +19,17 @@ class WorkClock {
   static constexpr double OBJECT_CREATED_S = 7e-6;
   static constexpr double OBJECT_DESTROYED_S = 3e-6;
 
+  // While the game is played, budgeted work shares its frame with a whole drawn frame of
+  // the game (a zone streaming in beside the driven car; on a software GL such a frame is
+  // some 4.4 ms already), so each budget shrinks to at most STREAMING_BUDGET_S and the work
+  // takes more frames. Off behind loading screens and held pictures, where the work has the
+  // frame to itself. The game switches it on once play starts; a single-mode load, off.
+  static constexpr double STREAMING_BUDGET_S = 0.0005;
+  void SetInPlay(bool inPlay) { inPlay_ = inPlay; }
+  bool inPlay() const { return inPlay_; }
+  // The budget to open for work that may take `full` seconds a frame.
+  double Budget(double full) const { return inPlay_ && full > STREAMING_BUDGET_S ? STREAMING_BUDGET_S : full; }
+
   // Off (the default): the wall clock. On: counted work.
   void SetCountsWork(bool counts) { counts_ = counts; }
   bool countsWork() const { return counts_; }
@@ -37,6 +48,7 @@ class WorkClock {
 
  private:
   bool counts_ = false;
+  bool inPlay_ = false;
   double counted_ = 0;
   double wallRate_ = 1;
 };

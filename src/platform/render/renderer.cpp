@@ -238,7 +238,7 @@ void Renderer::OnFrameEnd() {
   // Variants are built as a frame first needs them; the compiler is not kept for long
   // after. Counted in every frame run, drawn or not.
   if (context_) ShaderProgram::ReleaseCompilerWhenIdle();
-  FreedMemory::ReturnToSystemIfWorthIt();
+  FreedMemory::ReturnToSystemOn(engine_.workers());
 }
 
 }  // namespace engine
