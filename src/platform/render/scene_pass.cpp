@@ -270,13 +270,13 @@ void ScenePass::DrawGroups(ShaderProgram* fixedProgram, bool shadowPass) {
 }
 
 void ScenePass::CountTowardsFlush(long long triangles) {
-  if (flushTriangles <= 0) return;
+  if (!handingOver_) return;
   trianglesSinceFlush_ += triangles;
   if (trianglesSinceFlush_ >= flushTriangles) HandOver();
 }
 
 void ScenePass::HandOver() {
-  if (flushTriangles <= 0) return;
+  if (!handingOver_) return;
   glFlush();
   trianglesSinceFlush_ = 0;
 }

@@ -92,7 +92,8 @@ class ScenePass {
   // zero, each view is handed over after its clear and then every this many triangles,
   // so the rasteriser works on the first groups while the rest are still being issued.
   // Zero (the default, and right for a GPU, where a flush mid-frame costs a tiled GPU
-  // its tiles): the frame goes over whole at the swap.
+  // its tiles): the frame goes over whole at the swap. A frame after one with fewer
+  // triangles than this goes over whole too.
   long long flushTriangles = 0;
   // With `flushTriangles` on, flushes now (the views' clears, the end of the scene
   // before the overlay's own CPU work).
@@ -107,6 +108,9 @@ class ScenePass {
   // Also marks the start of a frame: the first full-screen view after it is the one the
   // occlusion culling follows.
   void ResetStats() {
+    // A light frame (the menu's) is not worth the parts: each part the rasteriser is
+    // handed keeps a scene of its own in the driver, about 2 MiB between them.
+    handingOver_ = flushTriangles > 0 && stats_.triangles >= flushTriangles;
     stats_ = {};
     occlusionViewDone_ = false;
   }
@@ -170,6 +174,7 @@ class ScenePass {
   bool occlusionViewDone_ = false;
   bool drawingOpaque_ = false;
   long long trianglesSinceFlush_ = 0;
+  bool handingOver_ = false;  // this frame goes over in parts (see ResetStats)
 };
 
 }  // namespace engine
