@@ -5,10 +5,12 @@
 //   LP_NUM_THREADS=2 xvfb-run -s "-screen 0 1280x720x24" ./build/bench/render/bench_window_game [seconds]
 //
 // `--offscreen` runs the same drive on SDL's offscreen driver (fixed frames) to compare;
+// `--fps N` paces the frames as the game does (`tarmac --fps`, 60 by default there);
 // `--occlusion` turns the renderer's occlusion culling on, `--overlap` the present that
 // leaves its swap to the next frame (GlContext::overlapSwap).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +140,7 @@ double LoadAverage() {
 int main(int argc, char** argv) {
   double driveSeconds = 20;
   bool offscreen = false, occlusion = false, overlap = false;
+  int fps = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--offscreen") == 0)
       offscreen = true;
@@ -145,6 +148,8 @@ int main(int argc, char** argv) {
       occlusion = true;
     else if (std::strcmp(argv[i], "--overlap") == 0)
       overlap = true;
+    else if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc)
+      fps = std::atoi(argv[++i]);
     else
       driveSeconds = std::atof(argv[i]);
   }
@@ -157,7 +162,9 @@ int main(int argc, char** argv) {
   engine::LaunchOptions options;
   options.script = script.string();
   options.dataDir = (dir / "data").string();
-  options.fps = 0;  // unpaced: the frame as fast as the game and the display allow
+  // Unpaced by default: the frame as fast as the game and the display allow; `--fps 60`
+  // paces it as the game does by default.
+  options.fps = fps;
   options.offscreen = offscreen;
   options.quiet = true;
   Samples samples;
@@ -193,6 +200,9 @@ int main(int argc, char** argv) {
   std::printf("  fps %.1f (p50 %.1f)\n", 1000.0 * static_cast<double>(samples.frame.size()) / total,
               1000.0 / tarmac::Percentile(samples.frame, 0.5));
   PrintLine("frame", samples.frame);
+  // A frame past a 60 Hz refresh and a little is one the player sees twice as long.
+  const double late = std::count_if(samples.frame.begin(), samples.frame.end(), [](double f) { return f > 17.5; });
+  std::printf("  frames over 17.5 ms: %.0f (%.1f %%)\n", late, 100.0 * late / static_cast<double>(samples.frame.size()));
   PrintLine("engine tick", samples.work);
   if (samples.undrawn) std::printf("  %d frames not drawn (nothing new to show)\n", samples.undrawn);
   PrintLine("inside the swap", samples.swap);
