@@ -55,23 +55,7 @@ std::string SceneManager::SceneName(const std::string& path) const {
   return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
-  if (!ValidIndex(buildIndex) || buildList_[buildIndex].empty()) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the scene list");
-    return;
-  }
-  auto job = std::make_shared<Job>();
-  job->buildIndex = buildIndex;
-  job->mode = mode;
-  job->path = buildList_[buildIndex];
-  job->op = std::make_shared<AsyncOperation>();
-  job->op->SetBuildIndex(buildIndex);
-  // The world it replaces goes down behind a held picture: its budgets have the frame.
-  if (mode == LoadSceneMode::Single) engine_.workClock().SetInPlay(false);
-  plain_.push_back(job);
-}
-
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+std::shared_ptr<SceneManager::Job> SceneManager::NewJob(int buildIndex, LoadSceneMode mode) {
   if (!ValidIndex(buildIndex) || buildList_[buildIndex].empty()) {
     Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the scene list");
     return nullptr;
@@ -84,6 +68,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
   job->op->SetBuildIndex(buildIndex);
   // The world it replaces goes down behind a held picture: its budgets have the frame.
   if (mode == LoadSceneMode::Single) engine_.workClock().SetInPlay(false);
+  return job;
+}
+
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+  if (auto job = NewJob(buildIndex, mode)) plain_.push_back(std::move(job));
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+  auto job = NewJob(buildIndex, mode);
+  if (!job) return nullptr;
   StartRead(job);
   jobs_.push_back(job);
   return job->op;

@@ -105,6 +105,8 @@ class SceneManager {
   // Destroys the scenes a single-mode load replaces, within the frame's budget: true once
   // none is left.
   bool RetireReplacedScenes(const Job& job, Deadline deadline);
+  // A load of `buildIndex`, or null (with an error logged) when it is not in the list.
+  std::shared_ptr<Job> NewJob(int buildIndex, LoadSceneMode mode);
   // A loaded scene other than the job's own: what a single-mode load takes down.
   bool Replaces(const Job& job, int sceneHandle) const;
   bool HasObjectsToRetire(const Job& job) const;

@@ -40,8 +40,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakePixelHeight)
 }
 
 bool Font::Bake(const std::vector<unsigned char>& ttf, float size) {
-  stbtt_fontinfo infoStorage;
-  stbtt_fontinfo* info = &infoStorage;
+  stbtt_fontinfo fontInfo;
+  stbtt_fontinfo* info = &fontInfo;  // only while baking: the kerning is kept as a table
   if (ttf.empty() || !stbtt_InitFont(info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return false;
   bakeSize_ = size;
 
