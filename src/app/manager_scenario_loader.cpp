@@ -7,6 +7,7 @@
 #include "app/zone_lods_loader.h"
 #include "menus/manager_game_menu.h"
 #include "menus/manager_workshop.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/traffic/traffic_spawner.h"
@@ -108,11 +109,16 @@ void Manager_ScenarioLoader::LoadMenuScene(bool asyncLoad) {
   currentGameMode = GameMode::None;
 }
 
+// The menus make no sound; the game and the workshop do. Their sound device opens with
+// the press that loads them: the loading screen comes next, where its milliseconds
+// do not show.
 void Manager_ScenarioLoader::LoadGameScene() {
+  engine::AudioSystem::Of(engine()).EnsureDevice();
   engine().scenes().LoadScene(configuration()->gameSceneIndex, LoadSceneMode::Single);
 }
 
 void Manager_ScenarioLoader::LoadWorkshopScene() {
+  engine::AudioSystem::Of(engine()).EnsureDevice();
   engine().scenes().LoadScene(configuration()->workshopSceneIndex, LoadSceneMode::Single);
 }
 

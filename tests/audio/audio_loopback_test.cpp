@@ -199,4 +199,34 @@ TEST_F(LoopbackTest, ReverbLeavesATailOnlyWhileSwitchedOn) {
   EXPECT_LT(tailAfterCrash(), SILENCE);
 }
 
+// The game's device waits for its first sound. What was set meanwhile (the listener's
+// volume and place, a reverb switched on) holds from the first sample it mixes.
+TEST(LoopbackLateOpen, DeviceOpensWithTheFirstSoundAndKeepsWhatWasSetBefore) {
+  AudioSystem system(AudioBackend::Loopback, nullptr, DeviceOpening::OnFirstSound);
+  EXPECT_FALSE(system.hasDevice()) << "nothing has played yet";
+  system.SetListenerVolume(0.5f);
+  system.SetListenerPlacement({0, 0, 0}, AngleAxis(180, {0, 1, 0}));  // facing -Z
+  system.AddReverbUser();
+  AudioVoice quiet(system);
+  quiet.SetClip(AudioSynth::EngineTone());
+  EXPECT_FALSE(system.hasDevice()) << "a voice that has not played needs no device";
+
+  AudioVoice v(system);
+  v.SetClip(AudioSynth::EngineTone());
+  v.SetLoop(true);
+  v.SetSpatial(true);
+  v.SetPosition({4, 0, 0});
+  v.Play();
+  if (!system.device().isLoopback()) GTEST_SKIP() << "OpenAL Soft loopback rendering is not available here";
+  ASSERT_TRUE(system.hasDevice());
+  const int frames = system.device().sampleRate() / 4;
+  std::vector<float> mix = system.Render(frames);
+  EXPECT_GT(Rms(Channel(mix, 0)), 1.5f * Rms(Channel(mix, 1))) << "turned round, +X is on the left";
+  const float half = Rms(mix);
+  system.SetListenerVolume(1.0f);
+  system.Render(frames / 5);  // let the gain change settle
+  EXPECT_NEAR(half / Rms(system.Render(frames)), 0.5f, 0.05f) << "the volume set before the open applies";
+  EXPECT_TRUE(!system.device().hasEffects() || system.reverbSlot() != 0) << "the reverb is made with the device";
+}
+
 }  // namespace

@@ -34,8 +34,10 @@ ScriptedGame::ScriptedGame(const std::filesystem::path& dataDir, Options options
   engine().workClock().SetCountsWork(true);
   input_ = engine().AddSystem(std::make_unique<engine::Input>(&engine().time()));
   phone_ = std::make_unique<engine::PhoneEventRouter>(*input_, engine().app());
+  // The device opens as the game's does: when the game first needs sound.
   if (options.loopbackAudio)
-    engine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioBackend::Loopback, &engine().time()));
+    engine().AddSystem(std::make_unique<engine::AudioSystem>(engine::AudioBackend::Loopback, &engine().time(),
+                                                             engine::DeviceOpening::OnFirstSound));
   engine::LaunchOptions launch;
   launch.headless = true;
   launch.title = options.title;

@@ -34,9 +34,12 @@ class SoundMixTest : public ::testing::Test {
     o.loopbackAudio = true;
     game = std::make_unique<ScriptedGame>(dir.path(), o);
     audio = &engine::AudioSystem::Of(game->engine());
-    if (!audio->device().isLoopback()) GTEST_SKIP() << "OpenAL Soft loopback rendering is not available here";
     ASSERT_TRUE(game->WaitForScene(1));
+    game->Step(30);
+    // The menus are silent: no mixer is made for them.
+    EXPECT_FALSE(audio->hasDevice());
     ASSERT_TRUE(game->DriveFromMenu("BtFreeMode"));
+    if (!audio->device().isLoopback()) GTEST_SKIP() << "OpenAL Soft loopback rendering is not available here";
     ASSERT_TRUE(game->StepUntil([&] { return game->Find("PlayerCar") != nullptr; }, 3000));
     game->Step(60);
     player = game->Find("PlayerCar")->GetComponent<CarAudioPlayer>();

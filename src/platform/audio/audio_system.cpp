@@ -16,8 +16,13 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(AudioBackend backend, const Time* clock) : clock_(clock) {
-  if (device_.Open(backend) && device_.hasEffects()) reverb_.Create();
+AudioSystem::AudioSystem(AudioBackend backend, const Time* clock, DeviceOpening opening)
+    : backend_(backend), clock_(clock) {
+  if (backend == AudioBackend::None) return;
+  if (opening == DeviceOpening::OnFirstSound)
+    waitingForSound_ = true;
+  else
+    OpenDevice();
 }
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
@@ -33,6 +38,27 @@ AudioSystem::~AudioSystem() {
   voices_.clear();
   reverb_.Destroy();
   device_.Close();
+}
+
+bool AudioSystem::EnsureDevice() {
+  if (waitingForSound_) {
+    waitingForSound_ = false;
+    OpenDevice();
+  }
+  return device_.isOpen();
+}
+
+void AudioSystem::OpenDevice() {
+  if (!device_.Open(backend_)) return;
+  if (device_.hasEffects()) reverb_.Create();  // with the on/off its users asked for meanwhile
+  alListenerf(AL_GAIN, listenerVolume_);
+  SetListenerPlacement(listenerPosition_, listenerRotation_);
+}
+
+std::vector<float> AudioSystem::Render(int frames) {
+  // A test listening through a loopback device hears from the first frame on.
+  if (backend_ == AudioBackend::Loopback) EnsureDevice();
+  return device_.Render(frames);
 }
 
 void AudioSystem::OnLateFrame() { Update(clock_ ? clock_->unscaledDeltaTime() : 0.0f); }
@@ -59,6 +85,7 @@ void AudioSystem::SetListenerVolume(float volume) {
 
 void AudioSystem::SetListenerPlacement(Vec3 position, Quat rotation) {
   listenerPosition_ = position;
+  listenerRotation_ = rotation;
   if (!hasDevice()) return;
   // Into OpenAL's right-handed space: Z is mirrored.
   Vec3 at = rotation * Vec3(0, 0, 1);

@@ -22,6 +22,13 @@ class Time;
 // are removed, and without a device the silent voices advance their clocks.
 // Sound runs in real time: it is not slowed or stopped by the game's time scale
 // (the pause menu stops sound with the listener pause instead).
+//
+// The device can open late: OpenAL makes its mixer (256 voices, some 8 MiB) and starts
+// its mixing thread as soon as a context exists, and a menu that plays nothing needs
+// neither. With `DeviceOpening::OnFirstSound` the device opens when the game says sound
+// is coming (EnsureDevice) or, at the latest, when a voice first plays.
+enum class DeviceOpening { AtOnce, OnFirstSound };
+
 class AudioSystem : public EngineSystem {
  public:
   // Runs late among the systems: after the scene has moved for the frame.
@@ -29,7 +36,8 @@ class AudioSystem : public EngineSystem {
 
   // `clock` gives the real frame time for voices that play without a device; when it
   // is null the caller drives Update itself (tests).
-  explicit AudioSystem(AudioBackend backend = AudioBackend::Default, const Time* clock = nullptr);
+  explicit AudioSystem(AudioBackend backend = AudioBackend::Default, const Time* clock = nullptr,
+                       DeviceOpening opening = DeviceOpening::AtOnce);
   // The engine's audio system; an engine that has none gets a silent one, so sound
   // calls work in every set-up (headless runs, tests of game code).
   static AudioSystem& Of(Engine& engine);
@@ -45,8 +53,12 @@ class AudioSystem : public EngineSystem {
   AudioDevice& device() { return device_; }
   const AudioDevice& device() const { return device_; }
   bool hasDevice() const { return device_.isOpen(); }
+  // Opens a device that waits for its first sound (once: a failed open is not tried
+  // again); false when there is no device to be had (none asked for, or no sound card).
+  // Opening takes milliseconds on a phone: a game opens it where a frame may be long.
+  bool EnsureDevice();
   // Loopback devices only: mixes the next frames (stereo, interleaved).
-  std::vector<float> Render(int frames) { return device_.Render(frames); }
+  std::vector<float> Render(int frames);
 
   // The listener pause holds every sound where it is (and new ones at their start)
   // until it is lifted; voices marked to ignore it keep playing.
@@ -91,7 +103,12 @@ class AudioSystem : public EngineSystem {
   int voiceCount() const { return static_cast<int>(voices_.size()); }
 
  private:
+  // Opens the device and gives it the reverb and the listener's gain and place.
+  void OpenDevice();
+
   AudioDevice device_;
+  AudioBackend backend_;
+  bool waitingForSound_ = false;  // the device is still to be opened
   ReverbEffect reverb_;
   const Time* clock_;
   std::vector<AudioVoice*> voices_;
@@ -101,6 +118,7 @@ class AudioSystem : public EngineSystem {
   bool listenerPaused_ = false;
   float listenerVolume_ = 1;
   Vec3 listenerPosition_{0, 0, 0};
+  Quat listenerRotation_{1, 0, 0, 0};
   int reverbUsers_ = 0;
 };
 

@@ -27,7 +27,7 @@ void AudioVoice::Detach() {
 
 bool AudioVoice::EnsureSource() {
   if (source_) return true;
-  if (!system_ || !system_->device().isOpen()) return false;
+  if (!system_ || !system_->EnsureDevice()) return false;
   alGetError();
   ALuint id = 0;
   alGenSources(1, &id);

@@ -66,9 +66,10 @@ bool GameRunner::Setup() {
   if (!options_.headless && !options_.offscreen) engine_->app().SetLinkOpener(DesktopLinkOpener::Open);
   input_ = engine_->AddSystem(std::make_unique<Input>(&engine_->time()));
   engine_->AddSystem(std::make_unique<PhysicsWorld>(*engine_));
-  // No sound device (or --headless): the audio system carries on silently.
+  // No sound device (or --headless): the audio system carries on silently. The device
+  // opens once the game is about to make a sound: the menus are silent.
   engine_->AddSystem(std::make_unique<AudioSystem>(options_.headless ? AudioBackend::None : AudioBackend::Default,
-                                                   &engine_->time()));
+                                                   &engine_->time(), DeviceOpening::OnFirstSound));
 
   backend_ = options_.headless ? std::make_unique<HeadlessBackend>() : MakeWindowBackend();
   if (backend_) backend_->firstFrameColor = hooks_.firstFrameColor;
