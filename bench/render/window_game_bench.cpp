@@ -7,7 +7,11 @@
 // `--offscreen` runs the same drive on SDL's offscreen driver (fixed frames) to compare;
 // `--fps N` paces the frames as the game does (`tarmac --fps`, 60 by default there);
 // `--occlusion` turns the renderer's occlusion culling on, `--overlap` the present that
-// leaves its swap to the next frame (GlContext::overlapSwap).
+// leaves its swap to the next frame (GlContext::overlapSwap). `--hud N` draws each
+// measured frame's HUD N times more after the frame, between two glFinish, and prints
+// what one costs: with LP_NUM_THREADS=0 the rasteriser's work on it alone, free of the
+// drive's changing scene.
+#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +59,7 @@ std::string DriveScript() {
 }
 
 struct Samples {
-  std::vector<double> frame, work, swap;
+  std::vector<double> frame, work, swap, hud;
   double drawCalls = 0, triangles = 0, uiPixels = 0;
   int undrawn = 0;  // frames in the stretch that showed nothing new (not drawn)
   bool done = false;
@@ -66,8 +70,8 @@ struct Samples {
 // frame before it, which a frame now waits for just before it draws), and that swap.
 class FrameRecorder : public engine::EngineSystem {
  public:
-  FrameRecorder(engine::Engine& engine, Samples& out, double warmSeconds, double driveSeconds)
-      : engine_(engine), out_(out), warmSeconds_(warmSeconds), driveSeconds_(driveSeconds) {}
+  FrameRecorder(engine::Engine& engine, Samples& out, double warmSeconds, double driveSeconds, int hudRepeats)
+      : engine_(engine), out_(out), warmSeconds_(warmSeconds), driveSeconds_(driveSeconds), hudRepeats_(hudRepeats) {}
   int order() const override { return -1000000; }
 
   void OnFrameBegin() override {
@@ -88,6 +92,7 @@ class FrameRecorder : public engine::EngineSystem {
       out_.drawCalls += r->LastFrameStats().drawCalls;
       out_.triangles += r->LastFrameStats().triangles;
       out_.uiPixels += r->Sprites().DrawnPixelsLastFrame();
+      if (hudRepeats_ > 0 && r->Context()) out_.hud.push_back(ReplayHud(r->Sprites()));
     }
   }
 
@@ -107,6 +112,23 @@ class FrameRecorder : public engine::EngineSystem {
       engine_.app().Quit();
     }
   }
+  // The frame's quads queued and drawn again, as the overlay queued them.
+  double ReplayHud(engine::SpriteBatch& batch) {
+    const std::vector<engine::SpriteQuad> quads = batch.Quads();
+    glFinish();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < hudRepeats_; ++i) {
+      batch.Begin(batch.ScreenSize());
+      for (const engine::SpriteQuad& q : quads) {
+        if (q.clip) batch.PushClipRect(*q.clip);
+        batch.DrawQuad2D(q.corners, q.uvs, q.color, q.texture, q.order);
+        if (q.clip) batch.PopClipRect();
+      }
+      batch.End();
+    }
+    glFinish();
+    return Ms(Clock::now() - start) / hudRepeats_;
+  }
   static bool CarReady() {
     tarmac::Manager_Drive* drive = tarmac::Manager_Drive::instance();
     return drive && drive->guiDrive.Get() && drive->guiDrive->isCarReady;
@@ -115,6 +137,7 @@ class FrameRecorder : public engine::EngineSystem {
   engine::Engine& engine_;
   Samples& out_;
   double warmSeconds_, driveSeconds_;
+  int hudRepeats_;
   double readyAt_ = -1, startAt_ = 0;
   bool recording_ = false;
   Clock::time_point frameStart_;
@@ -140,7 +163,7 @@ double LoadAverage() {
 int main(int argc, char** argv) {
   double driveSeconds = 20;
   bool offscreen = false, occlusion = false, overlap = false;
-  int fps = 0;
+  int fps = 0, hudRepeats = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--offscreen") == 0)
       offscreen = true;
@@ -148,6 +171,8 @@ int main(int argc, char** argv) {
       occlusion = true;
     else if (std::strcmp(argv[i], "--overlap") == 0)
       overlap = true;
+    else if (std::strcmp(argv[i], "--hud") == 0 && i + 1 < argc)
+      hudRepeats = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc)
       fps = std::atoi(argv[++i]);
     else
@@ -172,7 +197,7 @@ int main(int argc, char** argv) {
   bool installed = true;
   hooks.install = [&](engine::Engine& engine, const engine::LaunchOptions& o) {
     installed = tarmac::InstallGame(engine, o);
-    engine.AddSystem(std::make_unique<FrameRecorder>(engine, samples, 2.0, driveSeconds));
+    engine.AddSystem(std::make_unique<FrameRecorder>(engine, samples, 2.0, driveSeconds, hudRepeats));
     if (engine::Renderer* r = engine.GetSystem<engine::Renderer>()) {
       r->Pass().Occlusion().enabled = occlusion;
       if (r->Context()) r->Context()->overlapSwap = overlap;
@@ -208,6 +233,7 @@ int main(int argc, char** argv) {
   PrintLine("inside the swap", samples.swap);
   std::printf("  draw calls %.1f, triangles %.0f, UI pixels %.0f a frame\n", samples.drawCalls / n,
               samples.triangles / n, samples.uiPixels / n);
+  if (!samples.hud.empty()) PrintLine("HUD drawn alone", samples.hud);
   std::printf("  load average %.2f before, %.2f after\n", loadBefore, LoadAverage());
   return 0;
 }

@@ -1,8 +1,12 @@
 // The UI batch sends GL only the pixels that can change the picture: quads trimmed to
-// their texels that are not transparent, quads under a later opaque one left out, plain
-// white panels drawn untextured, and the world not drawn under an opaque banner. Each
-// shortcut must leave the picture exactly as it was.
+// their texels that are not transparent (band by band), quads under a later opaque one
+// left out, plain white panels and insides drawn untextured, quads moved into earlier
+// runs where nothing between overlaps them, and the world not drawn under an opaque
+// banner. Each shortcut must leave the picture exactly as it was.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/render/sprite_coverage.h"
 #include "render_fixture.h"
@@ -63,6 +67,87 @@ TEST(SpriteCoverageTest, RegionsKeepTheTexelsThatShowWithAMarginAndFollowEdits) 
   EXPECT_EQ(Rect::Intersect(painted.uv, Texels(0, 0, 4, 4)), Texels(0, 0, 3, 3));
 }
 
+// A 40x40 disc of opaque white with a soft rim, around a transparent hole: a round
+// button's ring.
+std::shared_ptr<Texture> Ring() {
+  std::vector<std::uint8_t> px(40 * 40 * 4, 0);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const float d = std::hypot(x + 0.5f - 20, y + 0.5f - 20);
+      std::uint8_t* t = &px[(y * 40 + x) * 4];
+      t[0] = t[1] = t[2] = 255;
+      t[3] = d < 6 ? 0 : d < 17 ? 255 : d < 19 ? 96 : 0;
+    }
+  return Texture::Create(40, 40, std::move(px), "ring");
+}
+
+// Cut into bands, every pixel whose sample reads a texel that is not transparent is drawn
+// by exactly one piece, and a piece drawn untextured reads opaque white texels only.
+TEST(SpriteCoverageTest, BandsDrawEachPixelThatShowsOnceAndLeaveTheRestOut) {
+  auto ring = Ring();
+  const std::vector<std::uint8_t>& px = ring->Pixels();
+  struct Case {
+    const char* what;
+    Rect rect, uv;
+    float minSaving;
+    size_t minPieces;
+    bool untexturedMiddle;
+    double maxShare;  // of the quad's area drawn
+  };
+  const Case cases[] = {
+      {"scaled up, every cut taken", {13, 7, 400, 400}, {0, 0, 1, 1}, 0, 8, true, 0.85},
+      {"scaled down, few cuts", {3.5f, 2.25f, 27.5f, 31}, {0, 0, 1, 1}, 8, 2, false, 0.95},
+      {"uv edges inside texels", {20.3f, 10, 250, 190.7f}, {0.06f, 0.04f, 0.87f, 0.9f}, 16, 3, true, 0.92},
+      {"no cut pays", {0, 0, 40, 40}, {0, 0, 1, 1}, 1e9f, 1, false, 1},
+  };
+  for (const Case& c : cases) {
+    SpriteCoverage coverage;
+    SpriteQuad q;
+    const Rect& r = c.rect;
+    const Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    const Vec2 uvs[4] = {{c.uv.x, c.uv.y}, {c.uv.xMax(), c.uv.y}, {c.uv.xMax(), c.uv.yMax()}, {c.uv.x, c.uv.yMax()}};
+    for (int i = 0; i < 4; ++i) q.corners[i] = corners[i], q.uvs[i] = uvs[i];
+    q.texture = ring.get();
+    std::vector<SpriteQuad> pieces;
+    coverage.Split(q, c.minSaving, pieces);
+    EXPECT_GE(pieces.size(), c.minPieces) << c.what;
+    double area = 0;
+    bool untexturedPiece = false;
+    for (const SpriteQuad& p : pieces) {
+      area += (p.corners[2].x - p.corners[0].x) * (p.corners[2].y - p.corners[0].y);
+      untexturedPiece = untexturedPiece || !p.texture;
+    }
+    EXPECT_EQ(untexturedPiece, c.untexturedMiddle) << c.what;
+    EXPECT_LE(area, r.width * r.height * c.maxShare) << c.what << ": the round corners are left out";
+    int wrong = 0;
+    for (int y = int(r.y); y < int(r.yMax()) + 1; ++y)
+      for (int x = int(r.x); x < int(r.xMax()) + 1; ++x) {
+        const Vec2 centre{x + 0.5f, y + 0.5f};
+        if (!r.Contains(centre)) continue;
+        // The texels a linear sample at this pixel reads (clamped at the edges).
+        const float u = (c.uv.x + (centre.x - r.x) / r.width * c.uv.width) * 40 - 0.5f;
+        const float v = (c.uv.y + (centre.y - r.y) / r.height * c.uv.height) * 40 - 0.5f;
+        bool shows = false, white = true;
+        for (int ty : {int(std::floor(v)), int(std::floor(v)) + 1})
+          for (int tx : {int(std::floor(u)), int(std::floor(u)) + 1}) {
+            const std::uint8_t* t = &px[(std::clamp(ty, 0, 39) * 40 + std::clamp(tx, 0, 39)) * 4];
+            shows = shows || t[3] > 0;
+            white = white && t[3] == 255;
+          }
+        int drawnBy = 0;
+        bool untextured = false;
+        for (const SpriteQuad& p : pieces) {
+          const Rect box{p.corners[0].x, p.corners[0].y, p.corners[2].x - p.corners[0].x, p.corners[2].y - p.corners[0].y};
+          if (!box.Contains(centre)) continue;
+          ++drawnBy;
+          untextured = untextured || !p.texture;
+        }
+        wrong += drawnBy > 1 || (shows && drawnBy == 0) || (untextured && !white);
+      }
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+}
+
 TEST(SpriteCoverageTest, HiddenRowsAreThoseUnderAnOpaqueBandAcrossTheScreen) {
   auto atlas = Atlas();
   struct Case {
@@ -97,6 +182,7 @@ TEST_F(SpriteCoverageRenderTest, ThePictureIsTheSameWithFewerPixelsDrawn) {
   AddCamera({0, 0, -5});
   AddBox({0, 0, 0}, Vec3(2), Color(0.2f, 0.7f, 0.3f, 1));
   auto atlas = Atlas();
+  auto ring = Ring();
   renderer->overlay.Add([&](SpriteBatch& b) {
     b.DrawQuad2D({10, 10, 96, 96}, Color(1), atlas.get(), Texels(0, 0, 12, 12));              // trimmed
     b.DrawQuad2D({120, 10, 64, 64}, Color(1, 1, 1, 0.6f), atlas.get(), Texels(11, 0, 4, 5));  // soft, trimmed
@@ -107,11 +193,17 @@ TEST_F(SpriteCoverageRenderTest, ThePictureIsTheSameWithFewerPixelsDrawn) {
     b.DrawQuad2D({150, 90, 60, 40}, Color(0, 0, 1, 1));                                 // under the panel
     b.DrawQuad2D({140, 80, 100, 70}, Color(0.5f, 0.2f, 0.9f, 1), atlas.get(), Texels(13, 13, 2, 2));  // white panel
     b.DrawQuad2D({0, 160, WIDTH, 20}, Color(0.9f, 0.9f, 0.8f, 1));                      // banner
+    b.DrawQuad2D({130, -60, 300, 300}, Color(0.3f, 0.3f, 0.4f, 0.45f), ring.get());    // round, in bands
+    b.DrawQuad2D({150, 100, 40, 40}, Color(1), atlas.get(), Texels(0, 0, 12, 12));  // stays over both
   });
   renderer->Sprites().coverageCulling = false;
   const Image whole = RenderFrame();
   const double wholePixels = renderer->Sprites().DrawnPixelsLastFrame();
   renderer->Sprites().coverageCulling = true;
+  renderer->Sprites().splitMinSaving = 1e9f;
+  RenderFrame();
+  const double trimmedPixels = renderer->Sprites().DrawnPixelsLastFrame();
+  renderer->Sprites().splitMinSaving = 64;
   const Image culled = RenderFrame();
   const double culledPixels = renderer->Sprites().DrawnPixelsLastFrame();
   Screenshot::WritePng(culled, OutputPath("sprite_coverage.png"));
@@ -122,6 +214,7 @@ TEST_F(SpriteCoverageRenderTest, ThePictureIsTheSameWithFewerPixelsDrawn) {
   EXPECT_EQ(differing, 0) << "see " << OutputPath("sprite_coverage.png");
   EXPECT_GT(culled.PixelAt(70, 70).x, 0.9f) << "the red block shows";
   EXPECT_LT(culledPixels, wholePixels - 96 * 96 / 2) << "the transparent frames and hidden quads are not drawn";
+  EXPECT_LT(culledPixels, trimmedPixels - 300 * 300 * 0.15) << "the ring's corners and hole are not drawn";
 }
 
 // An atlas whose pixels live in GL alone answers from its coverage mask, the same as from

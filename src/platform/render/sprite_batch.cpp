@@ -148,20 +148,18 @@ void SpriteBatch::CollectDrawn() {
     CullHidden();
   else
     drawn_ = quads_;
+  if (coverageCulling) JoinRuns();
   for (const SpriteQuad& q : drawn_) drawnPixels_ += Area(q);
 }
 
 void SpriteBatch::CullHidden() {
   drawn_.clear();
   std::vector<size_t> covering;  // quads that hide what was drawn before them
+  std::vector<SpriteQuad> pieces;
   for (const SpriteQuad& q : quads_) {
-    SpriteQuad trimmed = q;
-    if (!coverage_->Trim(trimmed)) continue;
-    // A large plain panel cut from the atlas's white: without its texture it costs half.
-    // Small ones stay in their run of the atlas, where a change of texture costs a draw.
-    if (Area(trimmed) >= UNTEXTURED_MIN_PIXELS && coverage_->SamplesWhite(trimmed)) trimmed.texture = nullptr;
-    if (coverage_->Opaque(trimmed)) covering.push_back(drawn_.size());
-    drawn_.push_back(trimmed);
+    pieces.clear();
+    coverage_->Split(q, splitMinSaving, pieces);
+    for (SpriteQuad& piece : pieces) Keep(piece, covering);
   }
   if (covering.empty()) return;
   size_t kept = 0;
@@ -171,6 +169,42 @@ void SpriteBatch::CullHidden() {
     if (!hidden) drawn_[kept++] = drawn_[i];
   }
   drawn_.resize(kept);
+}
+
+void SpriteBatch::JoinRuns() {
+  // Each quad moves back to the last one drawn with its texture and clip when nothing in
+  // between shares a pixel with it: quads that do not overlap may be drawn in any order,
+  // and one run fewer is one draw call and one change of program or texture fewer.
+  auto box = [](const SpriteQuad& q) {
+    Vec2 lo = glm::min(glm::min(q.corners[0], q.corners[1]), glm::min(q.corners[2], q.corners[3]));
+    Vec2 hi = glm::max(glm::max(q.corners[0], q.corners[1]), glm::max(q.corners[2], q.corners[3]));
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  };
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  };
+  joined_.clear();
+  for (const SpriteQuad& q : drawn_) {
+    const Rect qb = box(q);
+    size_t at = joined_.size();
+    for (size_t m = joined_.size(); m-- > 0;) {
+      if (joined_[m].texture == q.texture && SameClip(joined_[m].clip, q.clip)) {
+        at = m + 1;
+        break;
+      }
+      if (overlap(box(joined_[m]), qb)) break;
+    }
+    joined_.insert(joined_.begin() + static_cast<std::ptrdiff_t>(at), q);
+  }
+  drawn_.swap(joined_);
+}
+
+void SpriteBatch::Keep(SpriteQuad& q, std::vector<size_t>& covering) {
+  // A large plain panel cut from the atlas's white: without its texture it costs half.
+  // Small ones stay in their run of the atlas, where a change of texture costs a draw.
+  if (Area(q) >= UNTEXTURED_MIN_PIXELS && coverage_->SamplesWhite(q)) q.texture = nullptr;
+  if (coverage_->Opaque(q)) covering.push_back(drawn_.size());
+  drawn_.push_back(q);
 }
 
 void SpriteBatch::Flush() {

@@ -67,6 +67,10 @@ class SpriteBatch {
   // On (the default), End sends GL only what can change the picture (CollectDrawn);
   // off, every quad whole, as queued.
   bool coverageCulling = true;
+  // A quad is cut into bands trimmed each to what shows (SpriteCoverage::Split) where a
+  // cut leaves out at least this many pixels: below that, the rasteriser's setup of one
+  // more quad costs more than the pixels it saves.
+  float splitMinSaving = 256;
   // Rows of the screen (bottom, top) that an opaque quad queued since Begin covers
   // from side to side: what is drawn under them before End never shows.
   glm::ivec2 HiddenRows();
@@ -81,6 +85,11 @@ class SpriteBatch {
   // Each quad trimmed to what shows (SpriteCoverage), those wholly hidden under a later
   // opaque one left out.
   void CullHidden();
+  // Quads moved into an earlier run of their texture and clip where no quad between
+  // shares a pixel with them.
+  void JoinRuns();
+  // Appends a piece of a quad to what is drawn, untextured when that shows the same.
+  void Keep(SpriteQuad& q, std::vector<size_t>& covering);
 
   Vec2 screenSize_{1, 1};
   std::vector<SpriteQuad> quads_;
@@ -89,7 +98,7 @@ class SpriteBatch {
   int sequence_ = 0;
   double drawnPixels_ = 0;
   std::unique_ptr<SpriteCoverage> coverage_;
-  std::vector<SpriteQuad> drawn_;
+  std::vector<SpriteQuad> drawn_, joined_;
   ShaderProgram shader_, untextured_;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   unsigned generation_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/sprite_batch.h"
 
@@ -31,6 +32,16 @@ class SpriteCoverage {
   // exactly (not a parallelogram, uvs not an axis-aligned rectangle, repeating or
   // mipmapped textures) are left whole.
   bool Trim(SpriteQuad& q);
+  // `Trim` done band by band: the quad is cut across into bands of texel rows, each
+  // trimmed to what shows in its rows (a round button loses its corners, a glyph its
+  // empty sides), and appended to `out`. Cutting costs the rasteriser a quad's setup, so
+  // rows stay in one band unless a cut leaves out at least `minSaving` pixels. A band's
+  // opaque white middle comes last, untextured. Axis-aligned quads only; others go as
+  // `Trim` leaves them, and nothing goes when nothing shows.
+  void Split(const SpriteQuad& q, float minSaving, std::vector<SpriteQuad>& out);
+  // A band's middle that samples opaque white only goes untextured (the same pixels
+  // without a texture fetch each) when it is at least this large, in pixels.
+  static constexpr float UNTEXTURED_MIDDLE_MIN_PIXELS = 1024;
   // An unclipped axis-aligned rectangle of full colour over opaque texels (or none):
   // whatever was drawn under it is gone.
   bool Opaque(const SpriteQuad& q);
@@ -49,8 +60,29 @@ class SpriteCoverage {
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
+  // Texel columns [x0, x1) of a row whose samples can show; none when x0 >= x1.
+  struct Span {
+    int x0 = 0, x1 = 0;
+    bool Empty() const { return x0 >= x1; }
+  };
+  // A texel row: what can show of it, and the columns whose samples read opaque white only.
+  struct Row {
+    Span shows, white;
+  };
+  // The band of `q` over texels x0..x1, y0..y1 of its uv rectangle `uv`, with its
+  // opaque white middle `white` drawn untextured when that is large enough to pay.
+  static void EmitBand(const SpriteQuad& q, const Rect& uv, Span shows, Span white, float y0, float y1,
+                       float pixelsPerTexel, std::vector<SpriteQuad>& out);
+  // The part of `q` over texels x0..x1, y0..y1 of its uv rectangle `uv`.
+  static SpriteQuad Piece(const SpriteQuad& q, const Rect& uv, float x0, float y0, float x1, float y1);
+  static Key KeyOf(const Texture& texture, const Rect& uv);
+  static bool Known(const Texture& texture, const Key& key);
   static Region Scan(const Texture& texture, int x0, int y0, int x1, int y1);
+  // What `Scan` finds for each one-texel row of the key's rectangle alone.
+  static std::vector<Row> ScanRows(const Texture& texture, const Key& key);
+  const std::vector<Row>& RowsOf(const Texture& texture, const Key& key);
   std::unordered_map<Key, Region, KeyHash> regions_;
+  std::unordered_map<Key, std::vector<Row>, KeyHash> rows_;
 };
 
 }  // namespace engine
