@@ -55,7 +55,8 @@ class AudioSystem : public EngineSystem {
   bool hasDevice() const { return device_.isOpen(); }
   // Opens a device that waits for its first sound (once: a failed open is not tried
   // again); false when there is no device to be had (none asked for, or no sound card).
-  // Opening takes milliseconds on a phone: a game opens it where a frame may be long.
+  // Opening takes milliseconds (5–6 on the desktop here): a game opens it where a frame
+  // may be long.
   bool EnsureDevice();
   // Loopback devices only: mixes the next frames (stereo, interleaved).
   std::vector<float> Render(int frames);
