@@ -39,6 +39,12 @@ Rect Rect::Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+Rect SpriteQuad::Bounds() const {
+  const Vec2 lo = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+  const Vec2 hi = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 SpriteBatch::SpriteBatch() : coverage_(std::make_unique<SpriteCoverage>()) {}
 
 SpriteBatch::~SpriteBatch() {
@@ -175,24 +181,16 @@ void SpriteBatch::JoinRuns() {
   // Each quad moves back to the last one drawn with its texture and clip when nothing in
   // between shares a pixel with it: quads that do not overlap may be drawn in any order,
   // and one run fewer is one draw call and one change of program or texture fewer.
-  auto box = [](const SpriteQuad& q) {
-    Vec2 lo = glm::min(glm::min(q.corners[0], q.corners[1]), glm::min(q.corners[2], q.corners[3]));
-    Vec2 hi = glm::max(glm::max(q.corners[0], q.corners[1]), glm::max(q.corners[2], q.corners[3]));
-    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-  };
-  auto overlap = [](const Rect& a, const Rect& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-  };
   joined_.clear();
   for (const SpriteQuad& q : drawn_) {
-    const Rect qb = box(q);
+    const Rect qb = q.Bounds();
     size_t at = joined_.size();
     for (size_t m = joined_.size(); m-- > 0;) {
       if (joined_[m].texture == q.texture && SameClip(joined_[m].clip, q.clip)) {
         at = m + 1;
         break;
       }
-      if (overlap(box(joined_[m]), qb)) break;
+      if (joined_[m].Bounds().Overlaps(qb)) break;
     }
     joined_.insert(joined_.begin() + static_cast<std::ptrdiff_t>(at), q);
   }

@@ -16,6 +16,8 @@ struct Rect {
   float xMax() const { return x + width; }
   float yMax() const { return y + height; }
   bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < xMax() && p.y < yMax(); }
+  // Whether the two share any area (touching edges share none).
+  bool Overlaps(const Rect& o) const { return x < o.xMax() && o.x < xMax() && y < o.yMax() && o.y < yMax(); }
   // The overlap of two rectangles (zero-sized when they do not meet).
   static Rect Intersect(const Rect& a, const Rect& b);
   bool operator==(const Rect&) const = default;
@@ -30,6 +32,8 @@ struct SpriteQuad {
   std::optional<Rect> clip;          // scissor rectangle, pixels
   int order = 0;
   int sequence = 0;                  // queue position: keeps equal orders in call order
+  // The box of the corners (the clip left aside: the scissor rounds it to pixels).
+  Rect Bounds() const;
 };
 
 // The UI's 2D drawing: textured, coloured quads with a clip rectangle and a draw

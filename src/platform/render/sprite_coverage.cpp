@@ -28,13 +28,6 @@ bool IsAxisAlignedRect(const SpriteQuad& q) {
 
 Rect UvOf(const SpriteQuad& q) { return {q.uvs[0].x, q.uvs[0].y, q.uvs[1].x - q.uvs[0].x, q.uvs[3].y - q.uvs[0].y}; }
 
-// The box of the quad's corners (its clip left aside: the scissor rounds it to pixels).
-Rect Extent(const SpriteQuad& q) {
-  Vec2 lo = glm::min(glm::min(q.corners[0], q.corners[1]), glm::min(q.corners[2], q.corners[3]));
-  Vec2 hi = glm::max(glm::max(q.corners[0], q.corners[1]), glm::max(q.corners[2], q.corners[3]));
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 bool Contains(const Rect& outer, const Rect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax();
 }
@@ -283,7 +276,7 @@ bool SpriteCoverage::SamplesWhite(const SpriteQuad& q) {
 }
 
 bool SpriteCoverage::Covers(const SpriteQuad& top, const SpriteQuad& below) {
-  return Opaque(top) && Contains(Extent(top), Extent(below));
+  return Opaque(top) && Contains(top.Bounds(), below.Bounds());
 }
 
 }  // namespace engine
